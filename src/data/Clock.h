@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+
+namespace vrn {
+
+// The single source of "now" and "today"; waits go through it too so that tests need not sleep.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;
+    virtual void sleep(int ms) = 0;
+    // Uniform random integer in [0, bound); the numbering pauses use it.
+    virtual int randomBelow(int bound) = 0;
+
+    QDate today() const { return now().date(); }
+};
+
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override;
+    void sleep(int ms) override;
+    int randomBelow(int bound) override;
+};
+
+// Test clock: time stands still until set or advanced; sleep advances it.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDateTime start = QDateTime(QDate(2008, 3, 5), QTime(10, 0)))
+        : m_now(std::move(start)) {}
+    QDateTime now() const override { return m_now; }
+    void sleep(int ms) override {
+        m_now = m_now.addMSecs(ms);
+        m_slept += ms;
+    }
+    int randomBelow(int bound) override { return bound > 0 ? (m_seq++ % bound) : 0; }
+
+    void set(const QDateTime& t) { m_now = t; }
+    qint64 sleptMs() const { return m_slept; }
+
+private:
+    QDateTime m_now;
+    qint64 m_slept = 0;
+    int m_seq = 0;
+};
+
+} // namespace vrn

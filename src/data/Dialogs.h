@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+
+class QObject;
+class QPrinter;
+
+namespace vrn {
+
+// The four message-box kinds, plus the plain box of the application title.
+enum class MessageKind { Warning, Error, Confirmation, Information, Plain };
+
+enum Button : int {
+    NoButton = 0,
+    Ok = 1 << 0,
+    Cancel = 1 << 1,
+    Yes = 1 << 2,
+    No = 1 << 3,
+    Abort = 1 << 4,
+    Retry = 1 << 5,
+    Ignore = 1 << 6,
+    YesToAll = 1 << 7,
+};
+using Buttons = int;
+
+QString messageKindName(MessageKind kind);
+
+// Every message box, input box, file dialog, print dialog and modal showing of a window goes
+// through this interface, so a test can drive a whole flow and check the exact texts.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    virtual Button message(MessageKind kind, const QString& text, Buttons buttons,
+                           const QString& caption = {}) = 0;
+    // Returns false on Cancel; value holds the initial text and receives the answer.
+    virtual bool inputBox(const QString& caption, const QString& prompt, QString& value) = 0;
+    // File and folder choosers return an empty text when cancelled.
+    virtual QString openFileName(const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString saveFileName(const QString& caption, const QString& dir,
+                                 const QString& filter) = 0;
+    virtual QString directory(const QString& caption, const QString& dir) = 0;
+    // Shows a window (a QWidget) modally and returns its result code (QDialog::Accepted = 1).
+    virtual int showModal(QObject* window) = 0;
+    // The printer set-up / print dialog; true when accepted.
+    virtual bool printDialog(QPrinter* printer, bool setupOnly) = 0;
+
+    void warning(const QString& text) { message(MessageKind::Warning, text, Ok); }
+    void error(const QString& text) { message(MessageKind::Error, text, Ok); }
+    void information(const QString& text) { message(MessageKind::Information, text, Ok); }
+    void plain(const QString& text) { message(MessageKind::Plain, text, Ok); }
+    Button confirm(const QString& text, Buttons buttons = Yes | No) {
+        return message(MessageKind::Confirmation, text, buttons);
+    }
+};
+
+// Test implementation: answers from a script of expected calls in order. A call that does not
+// match the next expectation, or an expectation left unused, is recorded as a problem.
+class ScriptedDialogs final : public Dialogs {
+public:
+    enum class Call { Message, Input, OpenFile, SaveFile, Directory, Modal, Print };
+
+    struct Expectation {
+        Call call = Call::Message;
+        MessageKind kind = MessageKind::Information;
+        QString text; // message text, input prompt, or window objectName for Modal
+        Button answer = Ok;
+        QString value; // input answer or file name
+        bool accepted = true;
+        int result = 1;
+    };
+
+    ScriptedDialogs& expectMessage(MessageKind kind, const QString& text, Button answer = Ok);
+    ScriptedDialogs& expectInput(const QString& prompt, const QString& answer,
+                                 bool accepted = true);
+    ScriptedDialogs& expectOpenFile(const QString& fileName);
+    ScriptedDialogs& expectSaveFile(const QString& fileName);
+    ScriptedDialogs& expectDirectory(const QString& dir);
+    ScriptedDialogs& expectModal(const QString& objectName, int result = 1);
+    ScriptedDialogs& expectPrint(bool accepted);
+
+    Button message(MessageKind kind, const QString& text, Buttons buttons,
+                   const QString& caption = {}) override;
+    bool inputBox(const QString& caption, const QString& prompt, QString& value) override;
+    QString openFileName(const QString& caption, const QString& dir,
+                         const QString& filter) override;
+    QString saveFileName(const QString& caption, const QString& dir,
+                         const QString& filter) override;
+    QString directory(const QString& caption, const QString& dir) override;
+    int showModal(QObject* window) override;
+    bool printDialog(QPrinter* printer, bool setupOnly) override;
+
+    // Problems so far, plus one for every expectation not yet used. Empty means the script ran.
+    QStringList problems() const;
+    bool allUsed() const { return m_script.empty(); }
+    // Every call seen, as "kind: text", for diagnostics.
+    const QStringList& seen() const { return m_seen; }
+    void clear();
+
+private:
+    const Expectation* take(Call call, const QString& what);
+
+    std::deque<Expectation> m_script;
+    Expectation m_current;
+    QStringList m_problems;
+    QStringList m_seen;
+};
+
+} // namespace vrn
