@@ -1,8 +1,58 @@
+#include "ctl/Commands.h"
+
 #include <QCoreApplication>
-#include <QTextStream>
+
+#include <map>
+#include <string>
+
+namespace vrnctl {
+
+static std::map<std::string, Command>& registry() {
+    static std::map<std::string, Command> commands;
+    return commands;
+}
+
+bool registerCommand(const Command& command) {
+    registry()[command.name] = command;
+    return true;
+}
+
+bool takeOption(QStringList& args, const QString& name, QString& value) {
+    const QString flag = QStringLiteral("--") + name;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == flag && i + 1 < args.size()) {
+            value = args[i + 1];
+            args.remove(i, 2);
+            return true;
+        }
+        if (args[i].startsWith(flag + QLatin1Char('='))) {
+            value = args[i].mid(flag.size() + 1);
+            args.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace vrnctl
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QTextStream(stderr) << "vrnctl: zatím bez příkazů\n";
-    return 2;
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    const auto& commands = vrnctl::registry();
+    if (args.isEmpty() || !commands.count(args.first().toStdString())) {
+        err << (args.isEmpty() ? QStringLiteral("Chybí příkaz.\n")
+                               : QStringLiteral("Neznámý příkaz: %1\n").arg(args.first()));
+        err << "Použití:\n";
+        for (const auto& [name, command] : commands)
+            err << "  vrnctl " << command.usage << "\n";
+        return 2;
+    }
+    const vrnctl::Command& command = commands.at(args.takeFirst().toStdString());
+    const int rc = command.run(args, out, err);
+    out.flush();
+    err.flush();
+    return rc;
 }
