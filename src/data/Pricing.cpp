@@ -1,0 +1,94 @@
+#include "data/Pricing.h"
+
+#include "data/Error.h"
+#include "data/MoneyRules.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace vrn {
+
+namespace {
+
+bool allFinite(const TCena& c) {
+    for (double v : {c.WeekendPart, c.DayPart, c.ThirdDayPart, c.FifthDayPart, c.Special1Part,
+                     c.Special2Part, c.AccessoryPart, c.Total}) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+TCena ComputeRentalPrice(QChar mode, double start, double end, double dayRate, double weekendRate,
+                         double rate3d, double rate5d, double special1, double special2,
+                         double accessory, double discount, int vatRate) {
+    // Products and sums are formed in extended precision and stored as doubles.
+    using L = long double;
+    TCena c;
+    const L days = CountRentalDays(start, end);
+    switch (mode.unicode()) {
+    case u'V':
+        // A weekend charges its flat rate and the accessory for three days, whatever its length.
+        c.WeekendPart = weekendRate;
+        c.AccessoryPart = static_cast<double>(3 * static_cast<L>(accessory));
+        break;
+    case u'S':
+        c.Special1Part = static_cast<double>(days * special1);
+        c.AccessoryPart = static_cast<double>(days * accessory);
+        break;
+    case u's':
+        c.Special2Part = static_cast<double>(days * special2);
+        c.AccessoryPart = static_cast<double>(days * accessory);
+        break;
+    default:
+        if (days < 3) {
+            c.DayPart = static_cast<double>(days * dayRate);
+        } else if (days < 5) {
+            c.DayPart = static_cast<double>(2 * static_cast<L>(dayRate));
+            c.ThirdDayPart = static_cast<double>((days - 2) * rate3d);
+        } else {
+            c.DayPart = static_cast<double>(2 * static_cast<L>(dayRate));
+            c.ThirdDayPart = static_cast<double>(2 * static_cast<L>(rate3d));
+            c.FifthDayPart = static_cast<double>((days - 4) * rate5d);
+        }
+        c.AccessoryPart = static_cast<double>(days * accessory);
+        break;
+    }
+    c.Total = static_cast<double>(static_cast<L>(c.WeekendPart) + c.DayPart + c.ThirdDayPart +
+                                  c.FifthDayPart + c.Special1Part + c.Special2Part +
+                                  c.AccessoryPart + discount);
+
+    const L rounded = RoundToHalfL(c.Total, RoundVariant::Price);
+    const L withVat = (1 + static_cast<L>(vatRate) / 100) * rounded;
+    const L withVatRounded = RoundToHalfL(withVat, RoundVariant::Vat);
+    if (!allFinite(c) || !std::isfinite(withVatRounded)) {
+        c = TCena{};
+        c.PriceText = c.RoundingText = c.PriceWithVatText = FormatFixed(0, 1);
+        return c;
+    }
+    c.PriceText = FormatFixed(static_cast<double>(rounded), 1);
+    c.RoundingText = FormatFixed(static_cast<double>(rounded - c.Total), 1);
+    c.PriceWithVatText = FormatFixed(static_cast<double>(withVatRounded), 1);
+    return c;
+}
+
+int ParseVatRate(const QString& text) {
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]{1,9}$"));
+    const QString t = text.trimmed();
+    if (!whole.match(t).hasMatch())
+        throw Error(QStringLiteral("Sazba DPH \u201e%1\u201c není celé číslo.").arg(text),
+                    QStringLiteral("ComputeRentalPrice: VAT rate text '%1'").arg(text));
+    return t.toInt();
+}
+
+TCena ComputeRentalPrice(QChar mode, double start, double end, double dayRate, double weekendRate,
+                         double rate3d, double rate5d, double special1, double special2,
+                         double accessory, double discount, const QString& vatRateText) {
+    return ComputeRentalPrice(mode, start, end, dayRate, weekendRate, rate3d, rate5d, special1,
+                              special2, accessory, discount, ParseVatRate(vatRateText));
+}
+
+} // namespace vrn
