@@ -1,0 +1,317 @@
+#include "data/DataModule.h"
+
+#include "data/Clock.h"
+#include "data/Dialogs.h"
+#include "data/Error.h"
+#include "data/MoneyRules.h"
+#include "data/UiHooks.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cmath>
+
+namespace vrn {
+
+namespace {
+
+const QString kConnectError = QStringLiteral(
+    "Nelze připojit datový server!!\n\n1. není spuštěn server\n2. síťový server není "
+    "dostupný\n3. není založena databáze VRN");
+const QString kConnectRetry =
+    QStringLiteral("Server nebyl aktivní, ale již je spuštěn - pokračovat....");
+const QString kUpgradeNeeded = QStringLiteral(
+    "Nejprve je třeba upravit tabulku pokladna přiloženým programem \"UpravDB.exe\"!!!");
+
+QString zeroPad3(qint64 v) {
+    return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TDM::TDM(const QString& programDir, Dialogs& dialogs, InfoWindow& info, EventPump& pump,
+         Clock& clock)
+    : ProgramDir(programDir), m_dialogs(dialogs), m_info(info), m_pump(pump), m_clock(clock) {
+    UpgradeProgram = QCoreApplication::instance()
+                         ? QCoreApplication::applicationDirPath() + QStringLiteral("/UpravDB")
+                         : QStringLiteral("UpravDB");
+}
+
+TDM::~TDM() {
+    teardown();
+}
+
+void TDM::teardown() {
+    for (Table* t : m_tables)
+        if (t->isOpen())
+            t->close();
+    m_tables.clear();
+    m_owned.clear();
+    tabUzivatele = tabPrava = tabSklad = tabKody = tabKasa = tabUzaverky = tabZakaznici = tabObory =
+        tabFirmy = tabSmlouvy = tabSystem = nullptr;
+    m_db.reset();
+}
+
+bool TDM::connect() {
+    for (;;) {
+        try {
+            m_db = std::make_unique<Database>(ProgramDir + QStringLiteral("DATA/"));
+            ConnectFailed = false;
+            return true;
+        } catch (const Error&) {
+            m_db.reset();
+        }
+        m_dialogs.message(MessageKind::Error, kConnectError, Ok);
+        if (m_dialogs.message(MessageKind::Confirmation, kConnectRetry, Yes | No) != Yes) {
+            ConnectFailed = true;
+            return false;
+        }
+    }
+}
+
+void TDM::DMCreate() {
+    teardown();
+    if (!connect())
+        return;
+    Table** targets[] = {&tabUzivatele, &tabPrava, &tabSklad, &tabKody,    &tabKasa,  &tabUzaverky,
+                         &tabZakaznici, &tabObory, &tabFirmy, &tabSmlouvy, &tabSystem};
+    int i = 0;
+    for (const TableDef& def : allTables()) {
+        m_owned.push_back(std::make_unique<Table>(*m_db, def));
+        Table* t = m_owned.back().get();
+        *targets[i++] = t;
+        m_tables.push_back(t);
+    }
+    tabSmlouvy->onCalcFields = [this](Table& t) { tabSmlouvyCalcFields(t); };
+    tabKasa->onCalcFields = [this](Table& t) { tabKasaCalcFields(t); };
+    tabUzivatele->addAfterScroll([this](Table& t) { UzivateleAfterScroll(t); });
+    tabPrava->addAfterScroll([this](Table& t) { PravaAfterScroll(t); });
+
+    for (Table* t : m_tables) {
+        if (t == tabKasa)
+            openCashBook();
+        else
+            OpenTable(*t);
+    }
+}
+
+void TDM::openCashBook() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        try {
+            tabKasa->open();
+            return;
+        } catch (const Error& e) {
+            if (!e.message().contains(QStringLiteral("Sazba DPH"))) {
+                m_dialogs.plain(e.message());
+                return;
+            }
+            m_dialogs.error(kUpgradeNeeded);
+            RunAndWait(UpgradeProgram, QString());
+        }
+    }
+}
+
+void TDM::DMDestroy() {
+    static const char* const order[] = {"Kody",     "Prava",    "Sklad",     "Uzivatele",
+                                        "Pokladna", "Uzaverky", "Zakaznici", "Kategorie",
+                                        "Firmy",    "Smlouvy",  "System"};
+    for (const char* name : order)
+        if (Table* t = tableByName(QString::fromLatin1(name)))
+            CloseTable(*t);
+}
+
+Table* TDM::tableByName(const QString& name) const {
+    for (Table* t : m_tables)
+        if (t->name().compare(name, Qt::CaseInsensitive) == 0)
+            return t;
+    return nullptr;
+}
+
+void TDM::OpenTable(Table& table) {
+    if (table.isOpen())
+        return;
+    try {
+        table.open();
+    } catch (const Error& e) {
+        m_dialogs.plain(e.message());
+    }
+}
+
+void TDM::CloseTable(Table& table) {
+    if (table.isOpen())
+        table.close();
+}
+
+int TDM::RunAndWait(const QString& program, const QString& arguments) {
+    QProcess p;
+    p.setProgram(program);
+    p.setArguments(QProcess::splitCommand(arguments));
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start();
+    if (!p.waitForStarted(-1))
+        return 0;
+    p.waitForFinished(-1);
+    if (p.exitStatus() != QProcess::NormalExit)
+        return 0;
+    return p.exitCode();
+}
+
+qint64 TDM::ReadAutoIncCounter(Table& table) {
+    return table.autoIncCounter();
+}
+
+void TDM::WriteAutoIncCounter(Table& table, qint64 value) {
+    table.setAutoIncCounter(value);
+}
+
+TCena TDM::ComputeRentalPrice(QChar mode, double start, double end, double dayRate,
+                              double weekendRate, double rate3d, double rate5d, double special1,
+                              double special2, double accessory, double discount,
+                              const QString& vatRate) const {
+    return vrn::ComputeRentalPrice(mode, start, end, dayRate, weekendRate, rate3d, rate5d, special1,
+                                   special2, accessory, discount, vatRate);
+}
+
+// ------------------------------------------------------------------ contract numbering
+
+QString TDM::tryNextContractNumber() {
+    const QDate today = m_clock.today();
+    const QString prefix = today.toString(QStringLiteral("ddMMyy"));
+    CloseTable(*tabSystem);
+    tabSystem->setExclusive(true);
+    tabSystem->open();
+    tabSystem->first();
+    QString base = tabSystem->field(QStringLiteral("Posledni_sml")).asString().trimmed();
+    QString candidate;
+    for (;;) {
+        if (base.left(6) != prefix) {
+            candidate = prefix + QStringLiteral("/S001");
+        } else {
+            bool ok = false;
+            const qint64 serial = base.mid(8).toLongLong(&ok);
+            if (!ok)
+                throw Error(QStringLiteral("Poslední číslo smlouvy „%1“ nelze přečíst.").arg(base));
+            candidate = prefix + QStringLiteral("/S") + zeroPad3(serial + 1);
+        }
+        tabSmlouvy->setFiltered(false);
+        tabSmlouvy->refresh();
+        tabSmlouvy->first();
+        if (!tabSmlouvy->locate(QStringLiteral("Cislo_smlouvy"), candidate))
+            break;
+        if (!m_info.isVisible()) {
+            m_info.showMessage(QStringLiteral("Zjištěno duplicitní číslo smlouvy (") + candidate +
+                               QStringLiteral(")- hledám platné..."));
+            m_info.resetProgress();
+        }
+        m_pump.processEvents();
+        base = candidate;
+    }
+    if (m_info.isVisible()) {
+        m_info.setMessage(QStringLiteral("Nalezeno neduplicitní číslo smlouvy ") + candidate +
+                          QStringLiteral("..."));
+        m_pump.processEvents();
+        m_clock.sleep(5000);
+        m_info.closeWindow();
+    }
+    // A fresh installation has no System record yet; the number must still be kept.
+    if (tabSystem->isEmpty())
+        tabSystem->insert();
+    else
+        tabSystem->edit();
+    tabSystem->field(QStringLiteral("Posledni_sml")).setAsString(candidate);
+    tabSystem->post();
+    return candidate;
+}
+
+QString TDM::NextContractNumber() {
+    m_pump.setWaitCursor(true);
+    int failures = 0;
+    QString result;
+    for (;;) {
+        try {
+            result = tryNextContractNumber();
+            break;
+        } catch (const Error&) {
+            if (tabSystem->state() == Table::State::Edit ||
+                tabSystem->state() == Table::State::Insert)
+                tabSystem->cancel();
+            CloseTable(*tabSystem);
+            if (++failures > 100) {
+                if (m_dialogs.confirm(QStringLiteral("Nelze zjistit číslo smlouvy!\rJiný klient ji "
+                                                     "zřejmě nyní zpracovává...\rČekat dál?")) !=
+                    Yes) {
+                    result.clear();
+                    break;
+                }
+                failures = 0;
+            }
+            m_clock.sleep(m_clock.randomBelow(100));
+        }
+    }
+    CloseTable(*tabSystem);
+    tabSystem->setExclusive(false);
+    OpenTable(*tabSystem);
+    m_pump.setWaitCursor(false);
+    return result;
+}
+
+// ------------------------------------------------------------------ calculated fields
+
+void TDM::tabSmlouvyCalcFields(Table& t) {
+    const double start = t.field(QStringLiteral("Pocatek")).asFloat();
+    const double end = t.field(QStringLiteral("Konec")).asFloat();
+    if (!t.field(QStringLiteral("Konec")).isNull())
+        t.field(QStringLiteral("Datum_vyst")).setValue(std::floor(end));
+    const double x = end - start;
+    double days = 0;
+    ParseAmount(FormatDays(x), days);
+    t.field(QStringLiteral("Doba_pronajmu")).setValue(days);
+    t.field(QStringLiteral("Doba_pronajmuT")).setValue(FormatDuration(x));
+    const Field& vat = t.field(QStringLiteral("DPH"));
+    const double vatRate = vat.isNull() ? 0.0 : static_cast<double>(vat.asInteger());
+    if (vatRate < 0) {
+        for (const char* f : {"Kon_castka", "Kon_Castka_VC_DPH", "Zaokrouhleni", "Kon_DPH"})
+            t.field(QString::fromLatin1(f)).setValue(0.0);
+        return;
+    }
+    const double net =
+        t.field(QStringLiteral("Castka")).asFloat() + t.field(QStringLiteral("Sleva")).asFloat();
+    t.field(QStringLiteral("Kon_castka")).setValue(net);
+    const long double v = static_cast<long double>(net) * (1.0L + vatRate / 100.0L);
+    const double gross = RoundToHalf(static_cast<double>(v), RoundVariant::Contract);
+    t.field(QStringLiteral("Kon_Castka_VC_DPH")).setValue(gross);
+    t.field(QStringLiteral("Zaokrouhleni")).setValue(static_cast<double>(gross - v));
+    t.field(QStringLiteral("Kon_DPH")).setValue(gross - net);
+}
+
+void TDM::tabKasaCalcFields(Table& t) {
+    const QString type = t.field(QStringLiteral("Typ_transakce")).asString().trimmed();
+    const double sum = t.field(QStringLiteral("Suma")).asFloat();
+    if (type == QStringLiteral("Výběr") || type == QStringLiteral("Vklad") ||
+        type.contains(QStringLiteral("kauce"))) {
+        t.field(QStringLiteral("Suma_vc")).setValue(sum);
+        t.field(QStringLiteral("Zaokr")).setValue(0.0);
+        t.field(QStringLiteral("Castka_DPH")).setValue(0.0);
+    } else if (type == QStringLiteral("Prodej") || type == QStringLiteral("Tržba") ||
+               type == QStringLiteral("Tržba převod")) {
+        const double vatRate = static_cast<double>(t.field(QStringLiteral("DPH")).asInteger());
+        const long double v = static_cast<long double>(sum) * (1.0L + vatRate / 100.0L);
+        const double gross = RoundToHalf(static_cast<double>(v), RoundVariant::Cash);
+        t.field(QStringLiteral("Suma_vc")).setValue(gross);
+        t.field(QStringLiteral("Zaokr")).setValue(static_cast<double>(gross - v));
+        t.field(QStringLiteral("Castka_DPH")).setValue(gross - sum);
+    }
+}
+
+void TDM::UzivateleAfterScroll(Table& t) {
+    if (usersWindowAfterScroll)
+        usersWindowAfterScroll(t);
+}
+
+void TDM::PravaAfterScroll(Table& t) {
+    if (rightsWindowAfterScroll)
+        rightsWindowAfterScroll(t);
+}
+
+} // namespace vrn

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "data/Schema.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace vrn {
+
+// Values are held in the storage form of their field type:
+//   String -> QString; AutoInc, Integer, Word, Smallint -> qint64; Currency -> qint64
+//   ten-thousandths; Float -> double; DateTime, Date -> double days since 30.12.1899;
+//   Boolean -> bool. An invalid QVariant is an empty value.
+
+qint64 currencyUnits(double crowns);
+double currencyCrowns(qint64 units);
+
+// Converts a Czech text (as typed or as shown in a grid: decimal comma or point, thousands
+// blanks, " Kč" and " %" suffixes, "dd.mm.yyyy[ hh:nn[:ss]]", True/False/Ano/Ne) into the
+// storage form. An empty text gives an empty value. Throws vrn::Error naming the field.
+QVariant parseFieldText(const FieldDef& field, const QString& text);
+
+// Converts any value (a number, a text, a date) into the storage form of the field; texts go
+// through parseFieldText, strings are cut to the field size. Throws vrn::Error.
+QVariant toStorage(const FieldDef& field, const QVariant& value);
+
+// The text a field gives for editing (decimal comma, dates without a midnight time).
+QString fieldText(const FieldDef& field, const QVariant& stored);
+// The text shown in grids and reports, by the field's display format.
+QString fieldDisplayText(const FieldDef& field, const QVariant& stored);
+// Stored value as a double (currency in crowns, dates in days); 0 when empty.
+double storedAsDouble(const FieldDef& field, const QVariant& stored);
+
+} // namespace vrn

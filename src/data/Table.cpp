@@ -1,0 +1,1007 @@
+#include "data/Table.h"
+
+#include "data/Database.h"
+#include "data/Error.h"
+#include "data/FieldValue.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <cfloat>
+#include <limits>
+
+namespace vrn {
+
+namespace {
+
+// Records read per query: small enough for a fast first screen, large enough for scans.
+constexpr int kBlock = 200;
+// Cached records around the current one before the far end is dropped.
+constexpr size_t kMaxCached = 4 * kBlock;
+
+const QVariant& nullValue() {
+    static const QVariant v;
+    return v;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------- Field
+
+const FieldDef& Field::def() const {
+    return m_table->def().fields[m_index];
+}
+
+bool Field::isNull() const {
+    const QVariant& v = m_table->activeValue(m_index);
+    return !v.isValid() || (type() == FieldType::String && v.toString().isEmpty());
+}
+
+QVariant Field::value() const {
+    return m_table->activeValue(m_index);
+}
+
+QString Field::asString() const {
+    return fieldText(def(), m_table->activeValue(m_index));
+}
+
+QString Field::displayText() const {
+    return fieldDisplayText(def(), m_table->activeValue(m_index));
+}
+
+double Field::asFloat() const {
+    return storedAsDouble(def(), m_table->activeValue(m_index));
+}
+
+qint64 Field::asInteger() const {
+    const QVariant& v = m_table->activeValue(m_index);
+    if (!v.isValid())
+        return 0;
+    switch (type()) {
+    case FieldType::String: {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw Error(QStringLiteral("„%1“ není platné celé číslo (pole „%2“).")
+                            .arg(v.toString(), def().caption()));
+        return n;
+    }
+    case FieldType::Currency:
+    case FieldType::Float:
+    case FieldType::DateTime:
+    case FieldType::Date:
+        return static_cast<qint64>(asFloat());
+    case FieldType::Boolean:
+        return v.toBool() ? 1 : 0;
+    default:
+        return v.toLongLong();
+    }
+}
+
+bool Field::asBoolean() const {
+    const QVariant& v = m_table->activeValue(m_index);
+    if (!v.isValid())
+        return false;
+    return type() == FieldType::Boolean ? v.toBool() : asInteger() != 0;
+}
+
+void Field::setValue(const QVariant& value) {
+    m_table->setActiveValue(m_index, toStorage(def(), value));
+}
+
+void Field::setAsString(const QString& text) {
+    m_table->setActiveValue(m_index, parseFieldText(def(), text));
+}
+
+void Field::clear() {
+    m_table->setActiveValue(m_index, QVariant());
+}
+
+// ---------------------------------------------------------------------------------- Table
+
+struct Table::Queries {
+    QString forwardFromStart, forwardAfter, backwardFromEnd, backwardBefore;
+    QVariantList whereBinds;
+    std::optional<QSqlQuery> qForwardFromStart, qForwardAfter, qBackwardFromEnd, qBackwardBefore;
+};
+
+Table::Table(Database& db, const TableDef& def) : m_db(db), m_def(def) {
+    for (int i = 0; i < m_def.fields.size(); ++i)
+        m_fields.push_back(std::make_unique<Field>(this, i));
+    QStringList cols{QStringLiteral("_rid")};
+    for (const FieldDef& f : m_def.fields)
+        if (!f.calculated)
+            cols << Database::quoted(f.name);
+    m_columns = cols.join(u", ");
+    if (!m_def.defaultIndex.isEmpty())
+        m_index = m_def.index(m_def.defaultIndex);
+    for (const QString& f : m_index ? m_index->fields : QStringList())
+        m_keyFields << m_def.fieldIndex(f);
+}
+
+Table::~Table() {
+    if (m_lockHeld)
+        m_db.unlockExclusive(m_def.name);
+}
+
+Field& Table::field(const QString& name) {
+    Field* f = findField(name);
+    if (!f)
+        throw Error(QStringLiteral("Pole „%1“ v tabulce „%2“ neexistuje.").arg(name, m_def.name));
+    return *f;
+}
+
+Field* Table::findField(const QString& name) {
+    const int i = m_def.fieldIndex(name);
+    return i < 0 ? nullptr : m_fields[static_cast<size_t>(i)].get();
+}
+
+void Table::checkOpen() const {
+    if (m_state == State::Inactive)
+        throw Error(QStringLiteral("Tabulka „%1“ není otevřená.").arg(m_def.name));
+}
+
+// Moving away from an edited record stores it first, as the user expects of a form.
+void Table::checkBrowse() {
+    checkOpen();
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+}
+
+void Table::setExclusive(bool exclusive) {
+    if (isOpen())
+        throw Error(QStringLiteral("Výhradní přístup k tabulce „%1“ lze měnit jen u zavřené "
+                                   "tabulky.")
+                        .arg(m_def.name));
+    m_exclusive = exclusive;
+}
+
+void Table::open() {
+    if (isOpen())
+        return;
+    if (!m_db.tableExists(m_def.name))
+        throw Error(QStringLiteral("Tabulka „%1“ v databázi neexistuje.").arg(m_def.name));
+    const QStringList present = m_db.columnNames(m_def.name);
+    for (const FieldDef& f : m_def.fields) {
+        if (f.calculated)
+            continue;
+        bool found = false;
+        for (const QString& c : present)
+            found = found || c.compare(f.name, Qt::CaseInsensitive) == 0;
+        if (!found)
+            throw Error(QStringLiteral("V tabulce „%1“ chybí pole „%2“ (%3).")
+                            .arg(m_def.name, f.label.isEmpty() ? f.name : f.label, f.name));
+    }
+    if (m_exclusive) {
+        if (!m_db.tryLockExclusive(m_def.name))
+            throw Error(QStringLiteral("Tabulku „%1“ právě používá jiný klient.").arg(m_def.name));
+        m_lockHeld = true;
+    }
+    m_state = State::Browse;
+    invalidateView();
+    first();
+}
+
+void Table::close() {
+    if (!isOpen())
+        return;
+    m_state = State::Inactive;
+    m_rows.clear();
+    m_pos = -1;
+    m_eof = m_bof = true;
+    m_q.reset();
+    if (m_lockHeld) {
+        m_db.unlockExclusive(m_def.name);
+        m_lockHeld = false;
+    }
+    changed();
+}
+
+void Table::invalidateView() {
+    m_q.reset();
+    m_count = -1;
+}
+
+QString Table::orderBy(bool descending) const {
+    QStringList keys;
+    const QString dir = descending ? QStringLiteral(" DESC") : QString();
+    for (int f : m_keyFields)
+        keys << Database::keyColumn(m_def.fields[f]) + dir;
+    keys << QStringLiteral("_rid") + dir;
+    return keys.join(u", ");
+}
+
+QString Table::whereClause(QVariantList& binds, const QString& extra) const {
+    QStringList conds;
+    if (m_filtered && !m_compiled.sql.isEmpty()) {
+        conds << m_compiled.sql;
+        binds << m_compiled.binds;
+    }
+    if (m_hasRange && m_index) {
+        QStringList cols;
+        for (int i = 0; i < m_rangeStart.size(); ++i)
+            cols << Database::keyColumn(m_def.fields[m_keyFields[i]]);
+        QStringList marks(cols.size(), QStringLiteral("?"));
+        const QString lhs = QStringLiteral("(%1)").arg(cols.join(u", "));
+        const QString rhs = QStringLiteral("(%1)").arg(marks.join(u", "));
+        conds << QStringLiteral("%1 >= %2 AND %1 <= %2").arg(lhs, rhs);
+        binds << m_rangeStart << m_rangeEnd;
+    }
+    if (!extra.isEmpty())
+        conds << extra;
+    return conds.isEmpty() ? QString() : QStringLiteral(" WHERE ") + conds.join(u" AND ");
+}
+
+void Table::rebuildQueries() {
+    m_q = std::make_unique<Queries>();
+    QStringList keyCols;
+    for (int f : m_keyFields)
+        keyCols << Database::keyColumn(m_def.fields[f]);
+    keyCols << QStringLiteral("_rid");
+    QStringList marks(keyCols.size(), QStringLiteral("?"));
+    const QString tuple = QStringLiteral("(%1)").arg(keyCols.join(u", "));
+    const QString values = QStringLiteral("(%1)").arg(marks.join(u", "));
+    const QString base =
+        QStringLiteral("SELECT %1 FROM %2").arg(m_columns, Database::quoted(m_def.name));
+    QVariantList binds;
+    const QString plain = whereClause(binds);
+    m_q->whereBinds = binds;
+    QVariantList dummy;
+    const QString after = whereClause(dummy, tuple + QStringLiteral(" > ") + values);
+    const QString before = whereClause(dummy, tuple + QStringLiteral(" < ") + values);
+    const QString limit = QStringLiteral(" LIMIT ?");
+    m_q->forwardFromStart = base + plain + QStringLiteral(" ORDER BY ") + orderBy(false) + limit;
+    m_q->forwardAfter = base + after + QStringLiteral(" ORDER BY ") + orderBy(false) + limit;
+    m_q->backwardFromEnd = base + plain + QStringLiteral(" ORDER BY ") + orderBy(true) + limit;
+    m_q->backwardBefore = base + before + QStringLiteral(" ORDER BY ") + orderBy(true) + limit;
+}
+
+QVariant Table::keyValue(int field, const QVariant& stored) const {
+    const FieldDef& f = m_def.fields[field];
+    if (f.type == FieldType::String)
+        return stored.isValid() ? stored : QVariant(QString());
+    if (!stored.isValid() && Database::needsKeyColumn(f)) {
+        if (f.type == FieldType::Float || f.type == FieldType::DateTime ||
+            f.type == FieldType::Date)
+            return -DBL_MAX;
+        return std::numeric_limits<qint64>::min();
+    }
+    return stored;
+}
+
+QVariantList Table::keyOf(const TableRow& row) const {
+    QVariantList key;
+    for (int f : m_keyFields)
+        key << keyValue(f, row.values[f]);
+    key << row.rid;
+    return key;
+}
+
+TableRow Table::readRow(QSqlQuery& q) const {
+    TableRow row;
+    row.rid = q.value(0).toLongLong();
+    row.values.resize(m_def.fields.size());
+    int col = 1;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const FieldDef& f = m_def.fields[i];
+        if (f.calculated)
+            continue;
+        QVariant v = q.value(col++);
+        if (v.isNull()) {
+            if (f.type == FieldType::String)
+                row.values[i] = QString();
+            continue;
+        }
+        switch (f.type) {
+        case FieldType::String:
+            row.values[i] = v.toString();
+            break;
+        case FieldType::Float:
+        case FieldType::DateTime:
+        case FieldType::Date:
+            row.values[i] = v.toDouble();
+            break;
+        case FieldType::Boolean:
+            row.values[i] = v.toLongLong() != 0;
+            break;
+        default:
+            row.values[i] = v.toLongLong();
+            break;
+        }
+    }
+    return row;
+}
+
+std::vector<TableRow> Table::fetch(const TableRow* from, int count, bool backward) {
+    checkOpen();
+    if (!m_q)
+        rebuildQueries();
+    std::optional<QSqlQuery>* slot;
+    const QString* sql;
+    if (backward) {
+        slot = from ? &m_q->qBackwardBefore : &m_q->qBackwardFromEnd;
+        sql = from ? &m_q->backwardBefore : &m_q->backwardFromEnd;
+    } else {
+        slot = from ? &m_q->qForwardAfter : &m_q->qForwardFromStart;
+        sql = from ? &m_q->forwardAfter : &m_q->forwardFromStart;
+    }
+    if (!*slot)
+        slot->emplace(m_db.prepare(*sql));
+    QSqlQuery& q = **slot;
+    int i = 0;
+    for (const QVariant& v : m_q->whereBinds)
+        q.bindValue(i++, v);
+    if (from)
+        for (const QVariant& v : keyOf(*from))
+            q.bindValue(i++, v);
+    q.bindValue(i, count);
+    m_db.exec(q);
+    std::vector<TableRow> rows;
+    rows.reserve(static_cast<size_t>(count));
+    while (q.next())
+        rows.push_back(readRow(q));
+    q.finish();
+    return rows;
+}
+
+void Table::computeCalc(TableRow& row) const {
+    if (row.calculated)
+        return;
+    row.calculated = true;
+    bool any = false;
+    for (const FieldDef& f : m_def.fields)
+        any = any || f.calculated;
+    if (!any || !onCalcFields)
+        return;
+    TableRow* savedRow = m_calcRow;
+    const State saved = m_state;
+    m_calcRow = &row;
+    m_state = State::CalcFields;
+    try {
+        onCalcFields(const_cast<Table&>(*this));
+    } catch (...) {
+        m_calcRow = savedRow;
+        m_state = saved;
+        throw;
+    }
+    m_calcRow = savedRow;
+    m_state = saved;
+}
+
+void Table::ensureCurrentCalculated() const {
+    if (m_pos >= 0 && m_pos < static_cast<int>(m_rows.size()))
+        computeCalc(m_rows[static_cast<size_t>(m_pos)]);
+}
+
+const QVariant& Table::activeValue(int index) const {
+    checkOpen();
+    switch (m_state) {
+    case State::CalcFields:
+        return m_calcRow->values[index];
+    case State::Edit:
+    case State::Insert:
+        return m_edit.values[index];
+    default:
+        break;
+    }
+    if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
+        return nullValue();
+    if (m_def.fields[index].calculated)
+        ensureCurrentCalculated();
+    return m_rows[static_cast<size_t>(m_pos)].values[index];
+}
+
+void Table::setActiveValue(int index, const QVariant& value) {
+    checkOpen();
+    const FieldDef& f = m_def.fields[index];
+    if (m_state == State::CalcFields) {
+        if (!f.calculated)
+            throw Error(QStringLiteral("Pole „%1“ nelze měnit při výpočtu.").arg(f.name));
+        m_calcRow->values[index] = value;
+        return;
+    }
+    if (m_state != State::Edit && m_state != State::Insert)
+        throw Error(QStringLiteral("Tabulka „%1“ není v režimu úprav.").arg(m_def.name));
+    if (f.calculated)
+        throw Error(QStringLiteral("Počítané pole „%1“ nelze měnit.").arg(f.name));
+    if (f.type == FieldType::AutoInc)
+        throw Error(QStringLiteral("Pole „%1“ přiděluje databáze, nelze je měnit.").arg(f.name));
+    m_edit.values[index] = value;
+}
+
+void Table::setSingle(TableRow row) {
+    m_rows.clear();
+    m_rows.push_back(std::move(row));
+    m_pos = 0;
+    m_eof = m_bof = false;
+}
+
+void Table::scrolled() {
+    for (auto& [id, handler] : m_afterScroll)
+        handler(*this);
+    for (TableListener* l : m_listeners)
+        l->tableScrolled(*this);
+}
+
+void Table::changed() {
+    m_count = -1;
+    for (TableListener* l : m_listeners)
+        l->tableChanged(*this);
+}
+
+void Table::first() {
+    checkBrowse();
+    std::vector<TableRow> rows = fetch(nullptr, kBlock, false);
+    m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    m_pos = m_rows.empty() ? -1 : 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+    scrolled();
+}
+
+void Table::last() {
+    checkBrowse();
+    std::vector<TableRow> rows = fetch(nullptr, kBlock, true);
+    m_rows.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
+    m_pos = static_cast<int>(m_rows.size()) - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+    scrolled();
+}
+
+void Table::next() {
+    checkBrowse();
+    if (m_rows.empty()) {
+        m_eof = true;
+        return;
+    }
+    if (m_pos + 1 >= static_cast<int>(m_rows.size())) {
+        std::vector<TableRow> more = fetch(&m_rows.back(), kBlock, false);
+        if (more.empty()) {
+            m_eof = true;
+            return;
+        }
+        for (TableRow& r : more)
+            m_rows.push_back(std::move(r));
+        while (m_rows.size() > kMaxCached && m_pos > 0) {
+            m_rows.pop_front();
+            --m_pos;
+        }
+    }
+    ++m_pos;
+    m_bof = false;
+    m_eof = false;
+    scrolled();
+}
+
+void Table::prior() {
+    checkBrowse();
+    if (m_rows.empty()) {
+        m_bof = true;
+        return;
+    }
+    if (m_pos <= 0) {
+        std::vector<TableRow> more = fetch(&m_rows.front(), kBlock, true);
+        if (more.empty()) {
+            m_bof = true;
+            return;
+        }
+        for (TableRow& r : more) {
+            m_rows.push_front(std::move(r));
+            ++m_pos;
+        }
+        while (m_rows.size() > kMaxCached && m_pos < static_cast<int>(m_rows.size()) - 1)
+            m_rows.pop_back();
+    }
+    --m_pos;
+    m_eof = false;
+    m_bof = false;
+    scrolled();
+}
+
+int Table::moveBy(int distance) {
+    int moved = 0;
+    while (distance > 0 && !m_eof) {
+        const int before = m_pos;
+        const qint64 rid = bookmark();
+        next();
+        if (m_eof && bookmark() == rid && before == m_pos)
+            break;
+        ++moved;
+        --distance;
+    }
+    while (distance < 0 && !m_bof) {
+        const qint64 rid = bookmark();
+        prior();
+        if (m_bof && bookmark() == rid)
+            break;
+        --moved;
+        ++distance;
+    }
+    return moved;
+}
+
+bool Table::isEmpty() {
+    checkOpen();
+    if (!m_rows.empty())
+        return false;
+    return fetch(nullptr, 1, false).empty();
+}
+
+qint64 Table::recordCount() {
+    checkOpen();
+    if (m_count >= 0)
+        return m_count;
+    QVariantList binds;
+    QSqlQuery q = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1%2")
+                                   .arg(Database::quoted(m_def.name), whereClause(binds)));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    m_db.exec(q);
+    m_count = q.next() ? q.value(0).toLongLong() : 0;
+    return m_count;
+}
+
+qint64 Table::bookmark() const {
+    if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
+        return 0;
+    return m_rows[static_cast<size_t>(m_pos)].rid;
+}
+
+TableRow Table::currentRow() const {
+    if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
+        return {};
+    ensureCurrentCalculated();
+    return m_rows[static_cast<size_t>(m_pos)];
+}
+
+bool Table::readByRid(qint64 rid, bool withinView, TableRow& out) {
+    QVariantList binds;
+    QString where;
+    if (withinView) {
+        where = whereClause(binds, QStringLiteral("_rid = ?"));
+    } else {
+        where = QStringLiteral(" WHERE _rid = ?");
+    }
+    binds << rid;
+    QSqlQuery q = m_db.prepare(
+        QStringLiteral("SELECT %1 FROM %2%3").arg(m_columns, Database::quoted(m_def.name), where));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    m_db.exec(q);
+    if (!q.next())
+        return false;
+    out = readRow(q);
+    return true;
+}
+
+bool Table::gotoBookmark(qint64 rid) {
+    checkBrowse();
+    TableRow row;
+    if (!readByRid(rid, true, row))
+        return false;
+    setSingle(std::move(row));
+    scrolled();
+    return true;
+}
+
+void Table::refresh() {
+    checkBrowse();
+    const qint64 rid = bookmark();
+    invalidateView();
+    TableRow row;
+    if (rid && readByRid(rid, true, row)) {
+        setSingle(std::move(row));
+    } else if (rid && !m_rows.empty()) {
+        // The current record is gone: continue with the one that followed it.
+        TableRow gone = m_rows[static_cast<size_t>(m_pos)];
+        std::vector<TableRow> after = fetch(&gone, 1, false);
+        if (after.empty())
+            after = fetch(&gone, 1, true);
+        m_rows.clear();
+        m_pos = -1;
+        m_eof = m_bof = after.empty();
+        if (!after.empty())
+            setSingle(std::move(after.front()));
+    } else {
+        std::vector<TableRow> rows = fetch(nullptr, kBlock, false);
+        m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        m_pos = m_rows.empty() ? -1 : 0;
+        m_bof = true;
+        m_eof = m_rows.empty();
+    }
+    changed();
+    scrolled();
+}
+
+// ---------------------------------------------------------------------------------- editing
+
+void Table::insert() {
+    checkBrowse();
+    m_edit = TableRow();
+    m_edit.values.resize(m_def.fields.size());
+    for (int i = 0; i < m_def.fields.size(); ++i)
+        if (m_def.fields[i].type == FieldType::String && !m_def.fields[i].calculated)
+            m_edit.values[i] = QString();
+    m_state = State::Insert;
+}
+
+void Table::edit() {
+    checkOpen();
+    if (m_state == State::Edit || m_state == State::Insert)
+        return;
+    if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
+        throw Error(QStringLiteral("V tabulce „%1“ není žádný záznam k úpravě.").arg(m_def.name));
+    ensureCurrentCalculated();
+    m_edit = m_rows[static_cast<size_t>(m_pos)];
+    m_state = State::Edit;
+}
+
+void Table::cancel() {
+    checkOpen();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    const bool wasInsert = m_state == State::Insert;
+    m_state = State::Browse;
+    m_edit = TableRow();
+    if (wasInsert)
+        scrolled();
+}
+
+void Table::post() {
+    checkOpen();
+    if (m_state != State::Edit && m_state != State::Insert)
+        return;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const FieldDef& f = m_def.fields[i];
+        if (f.calculated || !f.required || f.type == FieldType::AutoInc)
+            continue;
+        const QVariant& v = m_edit.values[i];
+        if (!v.isValid() || (f.type == FieldType::String && v.toString().isEmpty()))
+            throw Error(QStringLiteral("Pole „%1“ musí mít hodnotu.").arg(f.caption()));
+    }
+    const bool inserting = m_state == State::Insert;
+    QStringList cols, marks;
+    QVariantList binds;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const FieldDef& f = m_def.fields[i];
+        if (f.calculated || (f.type == FieldType::AutoInc && !inserting))
+            continue;
+        cols << Database::quoted(f.name);
+        QVariant v = m_edit.values[i];
+        if (f.type == FieldType::String && f.size > 0 && v.toString().size() > f.size)
+            v = v.toString().left(f.size);
+        if (f.type == FieldType::String && v.toString().isNull())
+            v = QStringLiteral(""); // a null text would be bound as NULL
+        if (f.type == FieldType::Boolean && v.isValid())
+            v = v.toBool() ? 1 : 0;
+        binds << (v.isValid() ? v : QVariant(QMetaType(QMetaType::Int)));
+        marks << QStringLiteral("?");
+    }
+    qint64 rid = m_edit.rid;
+    Transaction tx(m_db);
+    if (inserting) {
+        for (int i = 0, b = 0; i < m_def.fields.size(); ++i) {
+            const FieldDef& f = m_def.fields[i];
+            if (f.calculated)
+                continue;
+            if (f.type == FieldType::AutoInc)
+                binds[b] = m_db.takeNextCounter(m_def.name);
+            ++b;
+        }
+        QSqlQuery q = m_db.prepare(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                .arg(Database::quoted(m_def.name), cols.join(u", "), marks.join(u", ")));
+        for (int i = 0; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        m_db.exec(q);
+        rid = q.lastInsertId().toLongLong();
+    } else {
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << c + QStringLiteral(" = ?");
+        QSqlQuery q = m_db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ?")
+                                       .arg(Database::quoted(m_def.name), sets.join(u", ")));
+        int i = 0;
+        for (; i < binds.size(); ++i)
+            q.bindValue(i, binds[i]);
+        q.bindValue(i, rid);
+        m_db.exec(q);
+        if (q.numRowsAffected() != 1)
+            throw Error(QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.")
+                            .arg(m_def.name));
+    }
+    tx.commit();
+    m_state = State::Browse;
+    m_edit = TableRow();
+    TableRow row;
+    if (readByRid(rid, false, row))
+        setSingle(std::move(row));
+    changed();
+    if (inserting)
+        scrolled();
+}
+
+void Table::remove() {
+    checkBrowse();
+    if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
+        throw Error(QStringLiteral("V tabulce „%1“ není žádný záznam ke smazání.").arg(m_def.name));
+    const TableRow gone = m_rows[static_cast<size_t>(m_pos)];
+    QSqlQuery q = m_db.prepare(
+        QStringLiteral("DELETE FROM %1 WHERE _rid = ?").arg(Database::quoted(m_def.name)));
+    q.bindValue(0, gone.rid);
+    {
+        Transaction tx(m_db);
+        m_db.exec(q);
+        tx.commit();
+    }
+    std::vector<TableRow> after = fetch(&gone, 1, false);
+    bool atEnd = false;
+    if (after.empty()) {
+        after = fetch(&gone, 1, true);
+        atEnd = true;
+    }
+    m_rows.clear();
+    m_pos = -1;
+    if (after.empty()) {
+        m_eof = m_bof = true;
+    } else {
+        setSingle(std::move(after.front()));
+        m_eof = atEnd;
+    }
+    changed();
+    scrolled();
+}
+
+// ---------------------------------------------------------------------------------- view
+
+void Table::setFilter(const QString& expression) {
+    if (expression == m_filterText)
+        return;
+    if (m_filtered && isOpen()) {
+        CompiledFilter compiled = compileFilter(expression, m_def, m_filterOptions);
+        checkBrowse();
+        m_compiled = std::move(compiled);
+        m_filterText = expression;
+        invalidateView();
+        first();
+        changed();
+        return;
+    }
+    m_filterText = expression;
+}
+
+void Table::setFiltered(bool on) {
+    if (on == m_filtered)
+        return;
+    if (on) {
+        CompiledFilter compiled = compileFilter(m_filterText, m_def, m_filterOptions);
+        if (isOpen())
+            checkBrowse();
+        m_compiled = std::move(compiled);
+    } else if (isOpen()) {
+        checkBrowse();
+    }
+    m_filtered = on;
+    if (!on)
+        m_compiled = CompiledFilter();
+    if (isOpen()) {
+        invalidateView();
+        first();
+        changed();
+    }
+}
+
+void Table::setFilterOptions(FilterOptions options) {
+    if (options == m_filterOptions)
+        return;
+    if (m_filtered) {
+        CompiledFilter compiled = compileFilter(m_filterText, m_def, options);
+        m_compiled = std::move(compiled);
+    }
+    m_filterOptions = options;
+    if (isOpen() && m_filtered) {
+        checkBrowse();
+        invalidateView();
+        first();
+        changed();
+    }
+}
+
+QString Table::indexName() const {
+    return m_index ? m_index->name : QString();
+}
+
+QStringList Table::indexNames() const {
+    QStringList names{sequentialIndexName()};
+    for (const IndexDef& ix : m_def.indexes)
+        names << ix.name;
+    return names;
+}
+
+QStringList Table::indexFieldNames() const {
+    return m_index ? m_index->fields : QStringList();
+}
+
+void Table::setIndexName(const QString& name) {
+    const IndexDef* ix = nullptr;
+    if (!name.isEmpty() && name.compare(sequentialIndexName(), Qt::CaseInsensitive) != 0) {
+        ix = m_def.index(name);
+        if (!ix)
+            throw Error(
+                QStringLiteral("Index „%1“ v tabulce „%2“ neexistuje.").arg(name, m_def.name));
+    }
+    if (ix == m_index)
+        return;
+    if (isOpen())
+        checkBrowse();
+    const qint64 rid = bookmark();
+    m_index = ix;
+    m_keyFields.clear();
+    for (const QString& f : m_index ? m_index->fields : QStringList())
+        m_keyFields << m_def.fieldIndex(f);
+    m_hasRange = false;
+    m_rangeStart.clear();
+    m_rangeEnd.clear();
+    if (!isOpen())
+        return;
+    invalidateView();
+    TableRow row;
+    if (rid && readByRid(rid, true, row)) {
+        setSingle(std::move(row));
+        changed();
+        scrolled();
+    } else {
+        first();
+        changed();
+    }
+}
+
+void Table::setRange(const QVariantList& start, const QVariantList& end) {
+    if (!m_index)
+        throw Error(
+            QStringLiteral("Rozsah lze nastavit jen při řazení podle indexu (tabulka „%1“).")
+                .arg(m_def.name));
+    if (start.size() != end.size() || start.isEmpty() || start.size() > m_keyFields.size())
+        throw Error(
+            QStringLiteral("Rozsah indexu „%1“ má nesprávný počet hodnot.").arg(m_index->name));
+    QVariantList s, e;
+    for (int i = 0; i < start.size(); ++i) {
+        const int f = m_keyFields[i];
+        s << keyValue(f, toStorage(m_def.fields[f], start[i]));
+        e << keyValue(f, toStorage(m_def.fields[f], end[i]));
+    }
+    if (isOpen())
+        checkBrowse();
+    m_rangeStart = s;
+    m_rangeEnd = e;
+    m_hasRange = true;
+    if (isOpen()) {
+        invalidateView();
+        first();
+        changed();
+    }
+}
+
+void Table::cancelRange() {
+    if (!m_hasRange)
+        return;
+    if (isOpen())
+        checkBrowse();
+    m_hasRange = false;
+    m_rangeStart.clear();
+    m_rangeEnd.clear();
+    if (isOpen()) {
+        invalidateView();
+        first();
+        changed();
+    }
+}
+
+bool Table::locate(const QStringList& fields, const QVariantList& values, LocateOptions options) {
+    checkBrowse();
+    if (fields.size() != values.size() || fields.isEmpty())
+        throw Error(
+            QStringLiteral("Hledání v tabulce „%1“ má nesprávný počet hodnot.").arg(m_def.name));
+    QStringList conds;
+    QVariantList condBinds;
+    for (int i = 0; i < fields.size(); ++i) {
+        const int fi = m_def.fieldIndex(fields[i]);
+        if (fi < 0)
+            throw Error(
+                QStringLiteral("Pole „%1“ v tabulce „%2“ neexistuje.").arg(fields[i], m_def.name));
+        const FieldDef& f = m_def.fields[fi];
+        if (f.calculated)
+            throw Error(QStringLiteral("Podle počítaného pole „%1“ nelze hledat.").arg(f.name));
+        const QString col = Database::quoted(f.name);
+        const QVariant v = toStorage(f, values[i]);
+        if (f.type == FieldType::String) {
+            const QString s = v.toString();
+            const QString exact =
+                options.caseInsensitive ? QString() : QStringLiteral(" COLLATE BINARY");
+            if (options.partialKey) {
+                conds << QStringLiteral("substr(%1, 1, ?) = ?%2").arg(col, exact);
+                condBinds << static_cast<int>(s.size()) << s;
+            } else if (options.caseInsensitive) {
+                conds << col + QStringLiteral(" = ?");
+                condBinds << s;
+            } else {
+                conds << QStringLiteral("(%1 = ? AND %1 = ?%2)").arg(col, exact);
+                condBinds << s << s;
+            }
+        } else if (!v.isValid()) {
+            conds << col + QStringLiteral(" IS NULL");
+        } else {
+            conds << col + QStringLiteral(" = ?");
+            condBinds << (f.type == FieldType::Boolean ? QVariant(v.toBool() ? 1 : 0) : v);
+        }
+    }
+    QVariantList binds;
+    const QString where = whereClause(binds, conds.join(u" AND "));
+    binds << condBinds;
+    QSqlQuery q =
+        m_db.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
+                         .arg(m_columns, Database::quoted(m_def.name), where, orderBy(false)));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    m_db.exec(q);
+    if (!q.next())
+        return false;
+    setSingle(readRow(q));
+    scrolled();
+    return true;
+}
+
+bool Table::findKey(const QVariantList& values) {
+    if (!m_index || values.isEmpty() || values.size() > m_index->fields.size())
+        throw Error(
+            QStringLiteral("Hledání podle klíče vyžaduje index (tabulka „%1“).").arg(m_def.name));
+    LocateOptions o;
+    o.caseInsensitive = true;
+    return locate(m_index->fields.mid(0, values.size()), values, o);
+}
+
+// ---------------------------------------------------------------------------------- misc
+
+int Table::addAfterScroll(std::function<void(Table&)> handler) {
+    const int id = m_nextHandlerId++;
+    m_afterScroll.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void Table::removeAfterScroll(int id) {
+    std::erase_if(m_afterScroll, [id](const auto& p) { return p.first == id; });
+}
+
+void Table::addListener(TableListener* listener) {
+    m_listeners.push_back(listener);
+}
+
+void Table::removeListener(TableListener* listener) {
+    std::erase(m_listeners, listener);
+}
+
+qint64 Table::autoIncCounter() {
+    return m_db.readCounter(m_def.name);
+}
+
+void Table::setAutoIncCounter(qint64 value) {
+    Transaction tx(m_db);
+    m_db.writeCounter(m_def.name, value);
+    tx.commit();
+}
+
+std::vector<TableRow> Table::readRows(const TableRow* from, int count, bool backward) {
+    std::vector<TableRow> rows = fetch(from, count, backward);
+    for (TableRow& r : rows)
+        computeCalc(r);
+    return rows;
+}
+
+QString Table::displayText(const TableRow& row, int field) const {
+    if (field < 0 || field >= row.values.size())
+        return {};
+    return fieldDisplayText(m_def.fields[field], row.values[field]);
+}
+
+} // namespace vrn
