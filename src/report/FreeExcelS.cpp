@@ -1,12 +1,10 @@
 #include "report/FreeExcelS.h"
 
+#include "data/CzechText.h"
 #include "data/Error.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QSaveFile>
-
-#include <iconv.h>
 
 namespace vrn {
 
@@ -14,45 +12,6 @@ namespace {
 
 constexpr char Esc = '\x1b';
 const QByteArray Crlf("\r\n");
-
-// Unicode -> Windows-1250 byte table, built once from iconv's own code page.
-const QHash<char32_t, char>& cp1250Table() {
-    static const QHash<char32_t, char> table = [] {
-        QHash<char32_t, char> t;
-        iconv_t cd = iconv_open("UTF-32LE", "CP1250");
-        if (cd == reinterpret_cast<iconv_t>(-1))
-            return t;
-        for (int b = 0x80; b <= 0xff; ++b) {
-            char in = static_cast<char>(b);
-            char32_t out = 0;
-            char* inp = &in;
-            size_t inLeft = 1;
-            char* outp = reinterpret_cast<char*>(&out);
-            size_t outLeft = sizeof(out);
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            if (iconv(cd, &inp, &inLeft, &outp, &outLeft) != static_cast<size_t>(-1) &&
-                outLeft == 0)
-                t.insert(out, in);
-        }
-        iconv_close(cd);
-        return t;
-    }();
-    return table;
-}
-
-// Characters the code page lacks become '?', so a cell never breaks the file.
-QByteArray toCp1250(const QString& text) {
-    const auto& table = cp1250Table();
-    QByteArray out;
-    out.reserve(text.size());
-    for (char32_t c : text.toUcs4()) {
-        if (c < 0x80)
-            out.append(static_cast<char>(c));
-        else
-            out.append(table.value(c, '?'));
-    }
-    return out;
-}
 
 bool isTrimmable(QChar c) {
     return c.unicode() <= 0x20;
@@ -354,7 +313,7 @@ void TFreeExcelS::updateFormat() {
     QByteArray record;
     const QString name = fontName(m_family);
     if (!name.isEmpty())
-        record = "P;E" + toCp1250(name) + ";M" + QByteArray::number(m_size * 20) + stylePart;
+        record = "P;E" + toWindows1250(name) + ";M" + QByteArray::number(m_size * 20) + stylePart;
     record += ";L" + QByteArray::number(colourIndex(m_colour));
 
     qsizetype pos = m_fonts.indexOf(record);
@@ -397,9 +356,9 @@ void TFreeExcelS::WriteCell(int row, int column, const QString& comment, const Q
     QByteArray out;
     out += "F;P0;" + m_alignPart + 'S' + m_borderPart + 'M' + QByteArray::number(m_fontIndex) + rc +
            ' ' + Crlf;
-    out += "C" + rc + ";K\"" + toCp1250(escape(value)) + '"';
+    out += "C" + rc + ";K\"" + toWindows1250(escape(value)) + '"';
     if (!comment.isEmpty()) {
-        out += ";A" + toCp1250(escape(comment)) + ' ' + Esc + " :";
+        out += ";A" + toWindows1250(escape(comment)) + ' ' + Esc + " :";
     }
     out += Crlf;
 
