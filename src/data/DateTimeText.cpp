@@ -35,7 +35,9 @@ double toDelphiDateTime(const QDate& date, const QTime& time) {
 }
 
 double toDelphiDateTime(const QDateTime& dt) {
-    if (!dt.isValid())
+    // A local time in the spring daylight-saving gap is flagged invalid but keeps its date and
+    // time, and those are what is stored.
+    if (!dt.date().isValid())
         return 0;
     return toDelphiDateTime(dt.date(), dt.time());
 }

@@ -10,7 +10,9 @@ namespace vrn {
 // daylight-saving shift, so the difference of two values is always the duration between them.
 double toDelphiDateTime(const QDateTime& dt);
 double toDelphiDateTime(const QDate& date, const QTime& time = QTime(0, 0));
-// Local date-time of a stored value, rounded to the nearest millisecond.
+// Local date-time of a stored value, rounded to the nearest millisecond. A wall-clock time that
+// the local zone skips (spring daylight-saving gap) gives a QDateTime that Qt flags invalid but
+// that still carries the date and time, so toDelphiDateTime returns the same value.
 QDateTime fromDelphiDateTime(double value);
 
 // Reads "d.m.yyyy", "d.m.yyyy h:nn" or "d.m.yyyy h:nn:ss" (one or two digits for day, month

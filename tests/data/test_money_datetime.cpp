@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <ctime>
+
 using namespace vrn;
 
 class TestDateTimeText : public QObject {
@@ -14,6 +16,7 @@ private slots:
     void roundTrip();
     void fromValueRoundsToMillisecond();
     void texts();
+    void daylightSavingGapKeepsValue();
 };
 
 void TestDateTimeText::parse_data() {
@@ -87,6 +90,24 @@ void TestDateTimeText::texts() {
     QCOMPARE(formatCzechDateTime(39512 + 10.0 / 24 + 59.0 / 1440),
              QStringLiteral("05.03.2008 10:59:00"));
     QCOMPARE(formatCzechDateTime(2), QStringLiteral("01.01.1900 00:00:00"));
+}
+
+void TestDateTimeText::daylightSavingGapKeepsValue() {
+    // 30.3.2008 02:30 does not exist in Prague; the stored value must survive a round trip.
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Prague");
+    tzset();
+    double value = 0;
+    QVERIFY(parseCzechDateTime(QStringLiteral("30.03.2008 02:30"), value));
+    const QDateTime dt = fromDelphiDateTime(value);
+    QCOMPARE(dt.date(), QDate(2008, 3, 30));
+    QCOMPARE(dt.time(), QTime(2, 30));
+    QCOMPARE(toDelphiDateTime(dt), value);
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
 }
 
 QTEST_GUILESS_MAIN(TestDateTimeText)
