@@ -29,6 +29,7 @@ private slots:
     void order();
     void sortedList();
     void collationCallbackAndInvalidUtf8();
+    void consistentOrderOnRandomTexts();
     void fold();
     void windows1250RoundTrip();
     void windows1250Replacement();
@@ -120,6 +121,37 @@ void TestCzechText::collationCallbackAndInvalidUtf8() {
     QVERIFY(czechCompareUtf8(stray, 3, bad, 2) < 0);
     QVERIFY(czechCompareUtf8(bad, 2, stray, 3) > 0);
     QCOMPARE(czechCompareUtf8(stray, 3, stray, 3), 0);
+}
+
+void TestCzechText::consistentOrderOnRandomTexts() {
+    // Texts from letters that meet at the tricky places (c/ch, accents, case, blanks, digits):
+    // both entry points must agree and the order must be a total preorder, as an index needs.
+    const QString alphabet = QStringLiteral("cChHčáaAzž 1.ěeřr");
+    QRandomGenerator rng(20080305);
+    QStringList texts;
+    for (int i = 0; i < 300; ++i) {
+        QString t;
+        const int len = rng.bounded(6);
+        for (int k = 0; k < len; ++k)
+            t += alphabet.at(rng.bounded(int(alphabet.size())));
+        texts << t;
+    }
+    for (const QString& a : texts) {
+        for (const QString& b : texts) {
+            const int s = sign(czechCompare(a, b));
+            QCOMPARE(sign(compareUtf8(a, b)), s);
+            QCOMPARE(sign(czechCompare(b, a)), -s);
+        }
+    }
+    std::sort(texts.begin(), texts.end(),
+              [](const QString& a, const QString& b) { return czechCompare(a, b) < 0; });
+    // Sorted, every later text compares greater or equal to every earlier one (transitivity).
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        for (qsizetype j = i + 1; j < texts.size(); ++j) {
+            if (czechCompare(texts[i], texts[j]) > 0)
+                QFAIL(qPrintable(texts[i] + QStringLiteral(" > ") + texts[j]));
+        }
+    }
 }
 
 void TestCzechText::fold() {
