@@ -1,65 +1,13 @@
 #include "settings/IniFile.h"
 
+#include "data/CzechText.h"
+
 #include <QFile>
 #include <QSaveFile>
-
-#include <iconv.h>
-
-#include <cerrno>
 
 namespace vrn {
 
 namespace {
-
-// Byte conversion through iconv; a character the code page lacks becomes '?'.
-QByteArray convert(const char* to, const char* from, const QByteArray& in, bool utf16Out) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
-    QByteArray out;
-    out.resize(in.size() * 4 + 16);
-    char* src = const_cast<char*>(in.constData());
-    size_t srcLeft = static_cast<size_t>(in.size());
-    char* dst = out.data();
-    size_t dstLeft = static_cast<size_t>(out.size());
-    while (srcLeft > 0) {
-        const size_t r = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        if (r != static_cast<size_t>(-1))
-            break;
-        if (errno == EILSEQ || errno == EINVAL) {
-            // Skip one input unit and put a replacement.
-            const size_t unit = utf16Out ? 1 : 2;
-            const size_t skip = std::min(unit, srcLeft);
-            src += skip;
-            srcLeft -= skip;
-            if (utf16Out) {
-                if (dstLeft >= 2) {
-                    *dst++ = '?';
-                    *dst++ = 0;
-                    dstLeft -= 2;
-                }
-            } else if (dstLeft >= 1) {
-                *dst++ = '?';
-                --dstLeft;
-            }
-            continue;
-        }
-        break;
-    }
-    iconv_close(cd);
-    out.resize(static_cast<qsizetype>(dst - out.data()));
-    return out;
-}
-
-QByteArray toCp1250(const QString& text) {
-    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-    return convert("WINDOWS-1250", "UTF-16LE", utf16, false);
-}
-
-QString fromCp1250(const QByteArray& bytes) {
-    const QByteArray utf16 = convert("UTF-16LE", "WINDOWS-1250", bytes, true);
-    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
-}
 
 bool sameName(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0 || a.toCaseFolded() == b.toCaseFolded();
@@ -93,7 +41,7 @@ bool IniFile::reload() {
         m_error = f.errorString();
         return false;
     }
-    parse(fromCp1250(f.readAll()));
+    parse(fromWindows1250(f.readAll()));
     return true;
 }
 
@@ -338,7 +286,7 @@ bool IniFile::flush() {
         m_error = f.errorString();
         return false;
     }
-    const QByteArray bytes = toCp1250(serialize());
+    const QByteArray bytes = toWindows1250(serialize());
     if (f.write(bytes) != bytes.size()) {
         m_error = f.errorString();
         f.cancelWriting();

@@ -1,0 +1,72 @@
+#include "app/ui/FormInfo.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace vrn {
+
+void centerOnScreen(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QSize size = window->frameGeometry().size();
+    window->move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
+}
+
+TFormInfo::TFormInfo(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("FormInfo"));
+    setWindowTitle(QStringLiteral("Informace...."));
+    setToolTip(QStringLiteral("Informační okno"));
+    auto* frame = new QFrame(this);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setLineWidth(2);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    auto* layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(16, 14, 16, 14);
+    IL = new QLabel(QStringLiteral("-"), frame);
+    IL->setObjectName(QStringLiteral("IL"));
+    IL->setAlignment(Qt::AlignCenter);
+    IL->setWordWrap(true);
+    UK = new QProgressBar(frame);
+    UK->setObjectName(QStringLiteral("UK"));
+    UK->setTextVisible(false);
+    layout->addWidget(IL);
+    layout->addWidget(UK);
+    resize(420, 90);
+}
+
+void TFormInfo::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    centerOnScreen(this);
+}
+
+void TFormInfo::showMessage(const QString& text) {
+    setMessage(text);
+    show();
+    raise();
+}
+
+void TFormInfo::setMessage(const QString& text) {
+    IL->setText(text);
+    if (QWidget::isVisible())
+        IL->repaint();
+}
+
+void TFormInfo::setProgress(int minimum, int maximum, int position) {
+    UK->setRange(minimum, maximum);
+    UK->setValue(position);
+}
+
+void TFormInfo::resetProgress() {
+    UK->setValue(UK->minimum());
+}
+
+} // namespace vrn

@@ -1,0 +1,208 @@
+#include "app/ui/QtDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vrn {
+
+QString QtDialogs::buttonText(Button b) {
+    switch (b) {
+    case Ok:
+        return QStringLiteral("OK");
+    case Cancel:
+        return QStringLiteral("Zrušit");
+    case Yes:
+        return QStringLiteral("&Ano");
+    case No:
+        return QStringLiteral("&Ne");
+    case Abort:
+        return QStringLiteral("&Přerušit");
+    case Retry:
+        return QStringLiteral("&Opakovat");
+    case Ignore:
+        return QStringLiteral("&Ignorovat");
+    case YesToAll:
+        return QStringLiteral("Ano &všem");
+    case NoButton:
+        break;
+    }
+    return {};
+}
+
+QString QtDialogs::captionFor(MessageKind kind) {
+    switch (kind) {
+    case MessageKind::Warning:
+        return QStringLiteral("Varování");
+    case MessageKind::Error:
+        return QStringLiteral("Chyba");
+    case MessageKind::Confirmation:
+        return QStringLiteral("Potvrzení");
+    case MessageKind::Information:
+        return QStringLiteral("Informace");
+    case MessageKind::Plain:
+        break;
+    }
+    return QApplication::applicationDisplayName().isEmpty()
+               ? QApplication::applicationName()
+               : QApplication::applicationDisplayName();
+}
+
+Button QtDialogs::message(MessageKind kind, const QString& text, Buttons buttons,
+                          const QString& caption) {
+    QMessageBox box(m_parent);
+    box.setWindowTitle(caption.isEmpty() ? captionFor(kind) : caption);
+    box.setText(text);
+    box.setTextFormat(Qt::PlainText);
+    switch (kind) {
+    case MessageKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MessageKind::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageKind::Plain:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    }
+    if (buttons == NoButton)
+        buttons = Ok;
+    static const Button order[] = {Yes, No, Ok, Cancel, Abort, Retry, Ignore, YesToAll};
+    QList<QPair<QAbstractButton*, Button>> made;
+    for (Button b : order) {
+        if (!(buttons & b))
+            continue;
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (b == No)
+            role = QMessageBox::NoRole;
+        else if (b == Cancel || b == Abort)
+            role = QMessageBox::RejectRole;
+        else if (b == Yes || b == YesToAll)
+            role = QMessageBox::YesRole;
+        QPushButton* pb = box.addButton(buttonText(b), role);
+        made.append({pb, b});
+        if (made.size() == 1)
+            box.setDefaultButton(pb);
+    }
+    // The close box answers like Cancel, or No, or the only button.
+    for (const auto& m : made)
+        if (m.second == Cancel)
+            box.setEscapeButton(m.first);
+    if (!box.escapeButton())
+        for (const auto& m : made)
+            if (m.second == No)
+                box.setEscapeButton(m.first);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const auto& m : made)
+        if (m.first == clicked)
+            return m.second;
+    if (buttons & Cancel)
+        return Cancel;
+    if (buttons & No)
+        return No;
+    return made.isEmpty() ? Ok : made.first().second;
+}
+
+bool QtDialogs::inputBox(const QString& caption, const QString& prompt, QString& value) {
+    QDialog dlg(m_parent);
+    dlg.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* label = new QLabel(prompt, &dlg);
+    auto* edit = new QLineEdit(value, &dlg);
+    label->setBuddy(edit);
+    auto* box = new QDialogButtonBox(&dlg);
+    box->addButton(buttonText(Ok), QDialogButtonBox::AcceptRole);
+    box->addButton(buttonText(Cancel), QDialogButtonBox::RejectRole);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(label);
+    layout->addWidget(edit);
+    layout->addWidget(box);
+    edit->selectAll();
+    if (dlg.exec() != QDialog::Accepted)
+        return false;
+    value = edit->text();
+    return true;
+}
+
+QString QtDialogs::openFileName(const QString& caption, const QString& dir, const QString& filter) {
+    return QFileDialog::getOpenFileName(m_parent, caption, dir, filter);
+}
+
+QString QtDialogs::saveFileName(const QString& caption, const QString& dir, const QString& filter) {
+    return QFileDialog::getSaveFileName(m_parent, caption, dir, filter);
+}
+
+QString QtDialogs::directory(const QString& caption, const QString& dir) {
+    return QFileDialog::getExistingDirectory(m_parent, caption, dir);
+}
+
+int QtDialogs::showModal(QObject* window) {
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        return dialog->exec();
+    auto* widget = qobject_cast<QWidget*>(window);
+    if (!widget)
+        return 0;
+    // A plain window: modal until it hides; its "modalResult" property carries the answer.
+    const Qt::WindowModality before = widget->windowModality();
+    const bool wasVisible = widget->isVisible();
+    if (wasVisible)
+        widget->hide();
+    widget->setWindowModality(Qt::ApplicationModal);
+    widget->setProperty("modalResult", 0);
+    widget->show();
+    widget->raise();
+    widget->activateWindow();
+    QPointer<QWidget> guard(widget);
+    QEventLoop loop;
+    while (guard && guard->isVisible())
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    if (!guard)
+        return 0;
+    widget->setWindowModality(before);
+    return widget->property("modalResult").toInt();
+}
+
+bool QtDialogs::printDialog(QPrinter* printer, bool setupOnly) {
+    if (setupOnly) {
+        QPageSetupDialog dlg(printer, m_parent);
+        return dlg.exec() == QDialog::Accepted;
+    }
+    QPrintDialog dlg(printer, m_parent);
+    return dlg.exec() == QDialog::Accepted;
+}
+
+void QtEventPump::processEvents() {
+    QApplication::processEvents();
+}
+
+void QtEventPump::setWaitCursor(bool on) {
+    if (on) {
+        ++m_depth;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (m_depth > 0) {
+        --m_depth;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+} // namespace vrn

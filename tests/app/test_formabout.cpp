@@ -1,0 +1,110 @@
+#include "app/VersionInfo.h"
+#include "app/ui/FormAbout.h"
+#include "data/CzechText.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vrn;
+
+class TestFormAbout : public QObject {
+    Q_OBJECT
+private slots:
+    void projectState_data();
+    void projectState();
+    void revision_data();
+    void revision();
+    void versionPanel();
+    void changeListEachShowing();
+};
+
+void TestFormAbout::projectState_data() {
+    QTest::addColumn<int>("flags"); // debug, patch, pre-release, private, special
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << 0 << "distribuční verze";
+    QTest::newRow("debug wins") << 0b11111 << "testovací verze";
+    QTest::newRow("patch before pre-release") << 0b00110 << "opravaná záplata";
+    QTest::newRow("pre-release") << 0b00100 << "předdistribuční verze";
+    QTest::newRow("private") << 0b01000 << "soukromý překlad";
+    QTest::newRow("special") << 0b10000 << "speciální překlad";
+}
+
+void TestFormAbout::projectState() {
+    QFETCH(int, flags);
+    QFETCH(QString, expected);
+    VersionInfo v;
+    v.debug = flags & 1;
+    v.patched = flags & 2;
+    v.preRelease = flags & 4;
+    v.privateBuild = flags & 8;
+    v.specialBuild = flags & 16;
+    QCOMPARE(vrn::projectState(v), expected);
+}
+
+void TestFormAbout::revision_data() {
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("svn") << "$Rev: 123 $"
+                         << "123";
+    QTest::newRow("extra blanks") << "$Rev:   7   $"
+                                  << "7";
+    QTest::newRow("empty") << ""
+                           << "-";
+    QTest::newRow("no number") << "$Rev: $"
+                               << "-";
+    QTest::newRow("no blank") << "$Rev:5$"
+                              << "-";
+}
+
+void TestFormAbout::revision() {
+    QFETCH(QString, marker);
+    QFETCH(QString, expected);
+    QCOMPARE(revisionFromMarker(marker), expected);
+}
+
+void TestFormAbout::versionPanel() {
+    QTemporaryDir tmp;
+    TFormAbout about(tmp.path() + QLatin1Char('/'), QStringLiteral("/opt/vrn/vrn"));
+    QCOMPARE(about.windowTitle(), QStringLiteral("O programu...."));
+    QCOMPARE(about.valueLabel(QStringLiteral("Verze systému:"))->text(),
+             QStringLiteral("Windows 95, 98 , Mil, NT"));
+    QCOMPARE(about.valueLabel(QStringLiteral("Signatura:"))->text(), QStringLiteral("4277077181"));
+    QCOMPARE(about.valueLabel(QStringLiteral("Verze produktu:"))->text(),
+             QStringLiteral(VRN_VERSION));
+    QVERIFY(!about.valueLabel(QStringLiteral("Stav projektu:"))->text().isEmpty());
+    QVERIFY(about.valueLabel(QStringLiteral("Ochrané známky:")));
+    about.show();
+    QCOMPARE(about.panels->currentWidget(), about.panelVerze);
+    about.tlZmeny->click();
+    QCOMPARE(about.panels->currentWidget(), about.panelZmeny);
+    about.tlProgram->click();
+    QCOMPARE(about.panels->currentWidget(), about.panelVerze);
+    about.tlZavrit->click();
+    QVERIFY(!about.isVisible());
+}
+
+void TestFormAbout::changeListEachShowing() {
+    QTemporaryDir tmp;
+    const QString dir = tmp.path() + QLatin1Char('/');
+    TFormAbout about(dir, QStringLiteral("/opt/vrn/vrn"));
+    about.show();
+    QCOMPARE(about.lbZmeny->count(), 1);
+    QCOMPARE(about.lbZmeny->item(0)->text(),
+             QStringLiteral("Soubor \"") + dir + QStringLiteral("vrn.zme\" nenalezen!"));
+    about.hide();
+    QFile f(dir + QStringLiteral("vrn.zme"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(toWindows1250(QStringLiteral("1.0 první verze\r\n1.1 oprava tisku faktur\r\n")));
+    f.close();
+    about.show(); // read again on every showing
+    QCOMPARE(about.lbZmeny->count(), 2);
+    QCOMPARE(about.lbZmeny->item(1)->text(), QStringLiteral("1.1 oprava tisku faktur"));
+}
+
+QTEST_MAIN(TestFormAbout)
+#include "test_formabout.moc"

@@ -1,0 +1,229 @@
+#include "app/ui/AppWindows.h"
+#include "app/ui/FormVRN.h"
+#include "app/ui/Hints.h"
+#include "app/ui/MenuDrawing.h"
+#include "data/Dialogs.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vrn;
+
+class TestFormVRN : public QObject {
+    Q_OBJECT
+private slots:
+    void initialStates_data();
+    void initialStates();
+    void captionsAndHintsOfTheToolBar();
+    void closeQueryCancelledKeepsRunning();
+    void closeQueryAcceptedRunsStepsInOrder();
+    void closeStepErrorKeepsTheProgramRunning();
+    void contractsButtonRunsItsFilterResetFirst();
+    void commandsOfMissingWindowsDoNothing();
+    void menuMeasure();
+    void menuDrawing_data();
+    void menuDrawing();
+};
+
+void TestFormVRN::initialStates_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("enabled");
+    const char* disabled[] = {"tlLogin",      "tlKody",       "tlSklad",      "tlPokladna",
+                              "tlProdej",     "tlZakaznici",  "tlFirmy",      "tlSmlouvy",
+                              "tlZaloha",     "tlObnova",     "mnuPrihlasUz", "N3",
+                              "mnuUzivatele", "mnuPrava",     "N4",           "Nastavenprogramu1",
+                              "Kdy1",         "Sklad2",       "Zkaznci2",     "Firmy1",
+                              "Seznamsmluv1", "mnuZalohaDat", "mnuObnovaDat"};
+    const char* enabled[] = {
+        "tlOProgramu",      "tlKonec",  "N1",      "mnuKonec", "Oborypsobnostifirem1",
+        "Pokladna2",        "Uzvrky1",  "N5",      "Prodej1",  "N6",
+        "mnuVyber",         "mnuVklad", "Npovda2", "N2",       "Oprogramu1",
+        "Odatabzovmstroji1"};
+    for (const char* n : disabled)
+        QTest::newRow(n) << QString::fromLatin1(n) << false;
+    for (const char* n : enabled)
+        QTest::newRow(n) << QString::fromLatin1(n) << true;
+}
+
+void TestFormVRN::initialStates() {
+    QFETCH(QString, name);
+    QFETCH(bool, enabled);
+    ScriptedDialogs dialogs;
+    AppWindows windows;
+    TFormVRN form(QStringLiteral("/tmp/"), dialogs, windows);
+    QCOMPARE(form.windowTitle(), QStringLiteral("Varnelka zboží..."));
+    QCOMPARE(hintOf(&form), QStringLiteral("Hlavní formulář aplikace"));
+    if (auto* b = form.findChild<QPushButton*>(name)) {
+        QCOMPARE(b->isEnabled(), enabled);
+        QCOMPARE(b->size(), QSize(55, 30));
+        return;
+    }
+    auto* a = form.findChild<QAction*>(name);
+    QVERIFY2(a, qPrintable(name));
+    QCOMPARE(a->isEnabled(), enabled);
+    if (name.startsWith(QLatin1Char('N')) && name.size() == 2) {
+        QVERIFY(a->isSeparator());
+        QVERIFY(hintOf(a).isEmpty());
+    }
+}
+
+void TestFormVRN::captionsAndHintsOfTheToolBar() {
+    ScriptedDialogs dialogs;
+    AppWindows windows;
+    TFormVRN form(QStringLiteral("/tmp/"), dialogs, windows);
+    // Button and menu item that do the same thing share the hint, hence one permission row.
+    QCOMPARE(hintOf(form.tlSmlouvy), hintOf(form.Seznamsmluv1));
+    QCOMPARE(hintOf(form.tlLogin), hintOf(form.mnuPrihlasUz));
+    QCOMPARE(form.tlPokladna->toolTip(),
+             QStringLiteral("Pokladní transakce (vklad, výběr, prohlížení pokladny....)."));
+    QCOMPARE(form.tlOProgramu->text(), QStringLiteral("About..."));
+    QCOMPARE(form.mnuKonec->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
+    // Only the help menu header carries a hint.
+    QCOMPARE(hintOf(form.mnuNapoveda->menuAction()),
+             QStringLiteral("Zobrazení nápovědy k programu..."));
+    QVERIFY(hintOf(form.mnuSoubor->menuAction()).isEmpty());
+    QVERIFY(hintOf(form.Odatabzovmstroji1).contains(QStringLiteral("SQLite")));
+    QVERIFY(form.tlKonec->parentWidget() == form.prPanel);
+    QVERIFY(form.tlLogin->parentWidget() == form.PanelTlacitek);
+    // The right panel stays at the right end whatever the width.
+    form.show();
+    form.resize(1200, form.height());
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.prPanel->geometry().right(), form.centralWidget()->width() - 3);
+}
+
+void TestFormVRN::closeQueryCancelledKeepsRunning() {
+    ScriptedDialogs dialogs;
+    AppWindows windows;
+    TFormVRN form(QStringLiteral("/tmp/"), dialogs, windows);
+    int steps = 0;
+    form.closeSteps.push_back([&] { ++steps; });
+    form.show();
+    dialogs.expectMessage(MessageKind::Confirmation,
+                          QStringLiteral("Chcete opravdu ukočit program VRN?"), Cancel);
+    form.tlKonecClick();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QVERIFY(form.isVisible());
+    QCOMPARE(steps, 0);
+}
+
+void TestFormVRN::closeQueryAcceptedRunsStepsInOrder() {
+    ScriptedDialogs dialogs;
+    AppWindows windows;
+    TFormVRN form(QStringLiteral("/tmp/"), dialogs, windows);
+    QStringList order;
+    form.closeSteps.push_back([&] { order << "full"; });
+    form.closeSteps.push_back([&] { order << "exit"; });
+    form.show();
+    dialogs.expectMessage(MessageKind::Confirmation,
+                          QStringLiteral("Chcete opravdu ukočit program VRN?"), Ok);
+    form.mnuKonec->trigger();
+    QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join('\n')));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(order, QStringList({"full", "exit"}));
+}
+
+void TestFormVRN::closeStepErrorKeepsTheProgramRunning() {
+    ScriptedDialogs dialogs;
+    AppWindows windows;
+    TFormVRN form(QStringLiteral("/tmp/"), dialogs, windows);
+    bool reported = false;
+    bool secondRan = false;
+    form.closeSteps.push_back([] { throw std::runtime_error("'x' is not a valid date"); });
+    form.closeSteps.push_back([&] { secondRan = true; });
+    form.reportError = [&] {
+        try {
+            throw;
+        } catch (const std::exception& e) {
+            reported = QByteArray(e.what()).contains("valid date");
+        }
+    };
+    form.show();
+    dialogs.expectMessage(MessageKind::Confirmation,
+                          QStringLiteral("Chcete opravdu ukočit program VRN?"), Ok);
+    form.close();
+    QVERIFY(dialogs.problems().isEmpty());
+    QVERIFY(form.isVisible());
+    QVERIFY(reported);
+    QVERIFY(!secondRan);
+}
+
+void TestFormVRN::contractsButtonRunsItsFilterResetFirst() {
+    ScriptedDialogs dialogs;
+    AppWindows windows;
+    QWidget contracts;
+    contracts.setObjectName(QStringLiteral("FormSmlouvy"));
+    windows.add(&contracts);
+    TFormVRN form(QStringLiteral("/tmp/"), dialogs, windows);
+    bool visibleWhenReset = true;
+    form.beforeContracts = [&] { visibleWhenReset = contracts.isVisible(); };
+    form.tlSmlouvyClick();
+    QVERIFY(!visibleWhenReset);
+    QVERIFY(contracts.isVisible());
+}
+
+void TestFormVRN::commandsOfMissingWindowsDoNothing() {
+    ScriptedDialogs dialogs; // any dialog would be a problem
+    AppWindows windows;
+    TFormVRN form(QStringLiteral("/tmp/"), dialogs, windows);
+    form.tlKodyClick();
+    form.tlProdejClick();
+    form.mnuVyberClick();
+    form.tlOProgramuClick();
+    QVERIFY(dialogs.problems().isEmpty());
+}
+
+void TestFormVRN::menuMeasure() {
+    QCOMPARE(mnuKonecMeasureItem(QStringLiteral("-")), QSize(330, 10));
+    QCOMPARE(mnuKonecMeasureItem(QStringLiteral("Konec")), QSize(330, 30));
+    // The real menu takes those sizes.
+    ScriptedDialogs dialogs;
+    AppWindows windows;
+    TFormVRN form(QStringLiteral("/tmp/"), dialogs, windows);
+    form.mnuSoubor->ensurePolished();
+    form.mnuSoubor->adjustSize();
+    QCOMPARE(form.mnuSoubor->actionGeometry(form.mnuPrihlasUz).size(), QSize(330, 30));
+    QCOMPARE(form.mnuSoubor->actionGeometry(form.N3).height(), 10);
+}
+
+void TestFormVRN::menuDrawing_data() {
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("separator");
+    QTest::addColumn<QColor>("at100x25");
+    QTest::newRow("plain") << false << false << QColor(231, 228, 220);
+    QTest::newRow("selected") << true << false << QColor(255, 255, 136);
+    QTest::newRow("separator") << false << true << QColor(231, 228, 220);
+}
+
+void TestFormVRN::menuDrawing() {
+    QFETCH(bool, selected);
+    QFETCH(bool, separator);
+    QFETCH(QColor, at100x25);
+    QImage img(330, 30, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    MenuItemLook look;
+    look.caption = separator ? QStringLiteral("-") : QStringLiteral("Ko&nec");
+    look.hint = separator ? QString() : QStringLiteral("Ukončení programu VRN");
+    look.selected = selected;
+    look.itemsInMenu = 8;
+    mnuKonecDrawItem(p, look, QRect(0, 0, 330, separator ? 10 : 30));
+    p.end();
+    // Band along the left: outline at x=1, fill inside.
+    QCOMPARE(img.pixelColor(1, 5), QColor(143, 158, 184));
+    QCOMPARE(img.pixelColor(10, 5), QColor(219, 224, 232));
+    // Right of the band and below the texts: the background or the selection.
+    QCOMPARE(img.pixelColor(300, 27 - (separator ? 20 : 0)), at100x25);
+    if (selected)
+        QCOMPARE(img.pixelColor(30, 15), QColor(255, 170, 136)); // selection outline
+    if (separator)
+        QCOMPARE(img.pixelColor(100, 5), QColor(Qt::gray));
+}
+
+QTEST_MAIN(TestFormVRN)
+#include "test_formvrn.moc"
