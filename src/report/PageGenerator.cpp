@@ -9,10 +9,19 @@ namespace vrn {
 void TVexoPageList::drawPage(QPainter& painter, int index, const QRectF& target) const {
     if (index < 0 || index >= count() || m_size.isEmpty())
         return;
+    const QPicture& pic = *m_pages[static_cast<size_t>(index)];
+    double sx = target.width() / m_size.width();
+    double sy = target.height() / m_size.height();
+    // Replaying scales a picture by the target's resolution over the recording's; undo that,
+    // so that the page lands exactly in the target on a printer or a high-resolution image.
+    if (const QPaintDevice* dev = painter.device()) {
+        sx *= double(pic.logicalDpiX()) / dev->logicalDpiX();
+        sy *= double(pic.logicalDpiY()) / dev->logicalDpiY();
+    }
     painter.save();
     painter.translate(target.topLeft());
-    painter.scale(target.width() / m_size.width(), target.height() / m_size.height());
-    painter.drawPicture(0, 0, *m_pages[static_cast<size_t>(index)]);
+    painter.scale(sx, sy);
+    painter.drawPicture(0, 0, pic);
     painter.restore();
 }
 

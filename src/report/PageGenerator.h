@@ -41,6 +41,9 @@ public:
     int PageNo() const { return m_pageNo; }
 
 protected:
+    // The paging cursor (X, Y) in sheet pixels.
+    QPoint cursor() const { return {m_x, m_y}; }
+
     void OutputText(TPruhReportu& band, ReportItem& item) override;
     void OutputImage(TPruhReportu& band, TImage& item) override;
     void OutputDataImage(TPruhReportu& band, TDBImage& item) override;

@@ -45,8 +45,10 @@ public:
 class MemoryDataSet : public ReportDataSet {
 public:
     struct Field {
+        Field(QString n, TAlignment a = taLeftJustify, QString l = {})
+            : name(std::move(n)), alignment(a), label(std::move(l)) {}
         QString name;
-        TAlignment alignment = taLeftJustify;
+        TAlignment alignment;
         QString label; // empty: the name
     };
 
