@@ -362,13 +362,18 @@ void TFreeExcelS::WriteCell(int row, int column, const QString& comment, const Q
     }
     out += Crlf;
 
+    const qint64 before = m_temp.size();
     if (m_released || m_temp.write(out) != out.size()) {
+        const QString err = fileError(m_temp);
+        // The caller may go on with other cells; a half record must not stay in the file.
+        if (!m_released && m_temp.resize(before))
+            m_temp.seek(before);
         throw Error(QStringLiteral("Chyba zápisu  textové hodnoty do souboru %1 na řádku %2 a "
                                    "sloupci %3 - chyba:\r\n%4")
                         .arg(m_tempName)
                         .arg(row)
                         .arg(column)
-                        .arg(fileError(m_temp)));
+                        .arg(err));
     }
 }
 
@@ -379,12 +384,15 @@ void TFreeExcelS::Release() {
 
     QSaveFile out(m_fileName);
     QString err;
+    // A short write shows only in the count it returns (a full disk); a buffered save file
+    // would meet it at commit, which does not report it.
     auto put = [&](const QByteArray& bytes) {
         if (err.isEmpty() && out.write(bytes) != bytes.size())
-            err = out.errorString();
+            err = out.error() != QFileDevice::NoError ? out.errorString()
+                                                      : QStringLiteral("Na disku není dost místa.");
     };
 
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         err = out.errorString();
     } else if (!m_temp.seek(0)) {
         err = m_temp.errorString();

@@ -6,6 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
 using vrn::TFreeExcelS;
 
 namespace {
@@ -29,6 +33,20 @@ QByteArray cellsOf(const QByteArray& file) {
         rest = rest.mid(rest.indexOf("\r\n") + 2);
     return rest;
 }
+
+// Limits the size of files this process writes, as a nearly full disk would.
+struct FileSizeLimit {
+    rlimit old{};
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old);
+        const rlimit lim{bytes, old.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &lim);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+};
 
 } // namespace
 
@@ -268,6 +286,80 @@ private slots:
         }
         QVERIFY(!QFile::exists(m_dir.filePath("obsazeno.$$$")));
         QVERIFY(QFileInfo(name).isDir());
+    }
+
+    void diskFull_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("stage");
+        QTest::newRow("header") << 900 << "create";
+        QTest::newRow("cells") << 1100 << "cell";
+        QTest::newRow("final file") << 1200 << "release";
+    }
+    void diskFull() {
+        QFETCH(int, limit);
+        QFETCH(QString, stage);
+        const QString name = m_dir.filePath("plno.slk");
+        const QString temp = m_dir.filePath("plno.$$$");
+        {
+            QFile old(name);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("puvodni");
+        }
+        QString message;
+        int failedCell = 0;
+        std::unique_ptr<TFreeExcelS> w;
+        {
+            FileSizeLimit lim(static_cast<rlim_t>(limit));
+            try {
+                w = std::make_unique<TFreeExcelS>(name);
+                // Each cell takes 43 bytes: after the header, cells 1-2 fit under 1100.
+                for (int c = 1; c <= 5; ++c) {
+                    try {
+                        w->WriteCell(1, c, {}, QStringLiteral("hodnota%1").arg(c));
+                    } catch (const vrn::Error& e) {
+                        if (!failedCell) {
+                            message = e.message();
+                            failedCell = c;
+                        }
+                    }
+                }
+                if (stage != "cell")
+                    w->Release();
+            } catch (const vrn::Error& e) {
+                message = e.message();
+            }
+        }
+        // After failed cells the disk has room again and the file is completed.
+        if (stage == "cell")
+            w->Release();
+        QVERIFY(!message.isEmpty());
+        if (stage == "create") {
+            QVERIFY2(message.startsWith(QStringLiteral("Nelze zapsat počáteční hodnoty do souboru "
+                                                       "\"%1\" - chyba:\r\n")
+                                            .arg(name)),
+                     qPrintable(message));
+        } else if (stage == "cell") {
+            QCOMPARE(failedCell, 3);
+            QVERIFY2(message.startsWith(QStringLiteral("Chyba zápisu  textové hodnoty do souboru "
+                                                       "%1 na řádku 1 a sloupci 3 - chyba:\r\n")
+                                            .arg(temp)),
+                     qPrintable(message));
+        } else {
+            QVERIFY2(message.startsWith(
+                         QStringLiteral("Soubor \"%1\" nelze uzavřít - chyba:\r\n").arg(name)),
+                     qPrintable(message));
+        }
+        QVERIFY(!QFile::exists(temp));
+        if (stage != "cell") {
+            // Nothing half-written replaced the old file.
+            QCOMPARE(readAll(name), QByteArray("puvodni"));
+            return;
+        }
+        // The cells that failed left no half record: the file holds whole cells 1 and 2.
+        QCOMPARE(cellsOf(readAll(name)),
+                 QByteArray("F;P0;FG0R;SM5;Y1;X1 \r\nC;Y1;X1;K\"hodnota1\"\r\n"
+                            "F;P0;FG0R;SM5;Y1;X2 \r\nC;Y1;X2;K\"hodnota2\"\r\n"
+                            "E\r\n"));
     }
 
     void destroyedWithoutReleaseLeavesNothing() {

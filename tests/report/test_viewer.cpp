@@ -366,7 +366,12 @@ private slots:
             QVERIFY(idat > 0);
             QCOMPARE(bytes.mid(idat + 4, 2), QByteArray("\x78\xda"));
         } else {
+            // Quality 100: every quantisation step is 1.
             QVERIFY(bytes.startsWith("\xff\xd8"));
+            const qsizetype dqt = bytes.indexOf("\xff\xdb");
+            QVERIFY(dqt > 0);
+            const QByteArray table = bytes.mid(dqt + 5, 64);
+            QCOMPARE(table, QByteArray(64, '\x01'));
         }
     }
 
@@ -492,6 +497,13 @@ private slots:
         viewer.PreparePages();
         QCOMPARE(viewer.PageCount(), gen.pages().count() + 1);
         QCOMPARE(viewer.currentPage(), 1);
+
+        // A generation that fails leaves no stale pages behind and reaches the caller.
+        sf.records.close();
+        sf.records.openError = QStringLiteral("Tabulka je zamčená");
+        QVERIFY_THROWS_EXCEPTION(Error, viewer.PreparePages());
+        QCOMPARE(viewer.PageCount(), 0);
+        QCOMPARE(viewer.currentPage(), 0);
     }
 
     void exportFileNames_data() {

@@ -8,6 +8,7 @@
 #include "report/ReportModel.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
@@ -111,7 +112,9 @@ TZobrazeniReportu::TZobrazeniReportu(Dialogs& dialogs, QWidget* parent)
 
 TZobrazeniReportu::~TZobrazeniReportu() = default;
 
-QWidget* TZobrazeniReportu::pageDisplay() const { return m_display; }
+QWidget* TZobrazeniReportu::pageDisplay() const {
+    return m_display;
+}
 
 void TZobrazeniReportu::setBackground(const QColor& colour) {
     QPalette pal = viewport()->palette();
@@ -413,7 +416,13 @@ void TZobrazeniReportu::PreparePages() {
     if (Report) {
         auto gen = std::make_unique<TVexoWMFGenerator>();
         gen->setClock(m_clock);
-        gen->Generate(*Report);
+        try {
+            gen->Generate(*Report);
+        } catch (...) {
+            // The old pages went with the old generator; show none rather than stale ones.
+            setPages({}, size);
+            throw;
+        }
         const TVexoPageList& list = gen->pages();
         pages.reserve(static_cast<size_t>(list.count()));
         for (int i = 0; i < list.count(); ++i)
@@ -539,19 +548,33 @@ bool writeBitmap16(const QImage& image, QIODevice& out, QString* error) {
 }
 
 void TZobrazeniReportu::saveImage(const QImage& image, const QString& path, const QString& ext) {
+    // Encoded in memory first, then written in one checked piece: a short write (a full
+    // disk) shows only in the count it returns.
     auto write = [&image](const QString& file, const QByteArray& format, int quality) {
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QString err;
+            if (format == "bmp") {
+                if (!writeBitmap16(image, buffer, &err))
+                    return err;
+            } else {
+                QImageWriter w(&buffer, format);
+                w.setQuality(quality);
+                if (!w.write(image))
+                    return w.errorString();
+            }
+        }
         QSaveFile f(file);
-        if (!f.open(QIODevice::WriteOnly))
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return f.errorString();
-        QString err;
-        if (format == "bmp") {
-            if (!writeBitmap16(image, f, &err))
-                return err;
-        } else {
-            QImageWriter w(&f, format);
-            w.setQuality(quality);
-            if (!w.write(image))
-                return w.errorString();
+        if (f.write(bytes) != bytes.size()) {
+            const QString err = f.error() != QFileDevice::NoError
+                                    ? f.errorString()
+                                    : QStringLiteral("Na disku není dost místa.");
+            f.cancelWriting();
+            return err;
         }
         if (!f.commit())
             return f.errorString();
