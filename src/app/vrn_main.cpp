@@ -1,13 +1,74 @@
-#include "app/ui/MainWindow.h"
+#include "app/ErrorReport.h"
+#include "app/ui/ExceptionDialog.h"
+#include "app/ui/FormVRN.h"
+#include "app/ui/QtDialogs.h"
+#include "app/ui/Shell.h"
+#include "app/ui/VrnApplication.h"
+#include "data/Clock.h"
 #include "data/ProgramDir.h"
+#include "settings/IniFile.h"
 
-#include <QApplication>
+#include <QFont>
+
+#include <exception>
+
+namespace {
+
+vrn::ExceptionHandler* g_handler = nullptr;
+
+// Errors outside the event loop still reach the log and the dialog before the program ends.
+[[noreturn]] void onTerminate() {
+    if (g_handler && std::current_exception()) {
+        try {
+            g_handler->reportCurrentException();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
+void substituteFonts() {
+    // Metric twins, so that texts measure the same everywhere.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
+                              QStringLiteral("Liberation Serif"));
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Varnelka průmyslového zboží"));
+    vrn::VrnApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    substituteFonts();
     const QString dir = vrn::resolveProgramDir(QCoreApplication::applicationDirPath());
-    vrn::MainWindow window(dir);
-    window.show();
-    return QApplication::exec();
+
+    vrn::SystemClock clock;
+    vrn::QtDialogs dialogs;
+    vrn::QtEventPump pump;
+    // Installed before anything else runs.
+    vrn::installCrashHandler(dir);
+    vrn::ExceptionHandler handler(dir, dialogs, clock);
+    handler.setRecipient([dir] {
+        vrn::IniFile setup(dir + QStringLiteral("SETUP.INI"));
+        return setup.readString(QStringLiteral("SETUP"), QStringLiteral("E-mail podpory"), {});
+    });
+    g_handler = &handler;
+    std::set_terminate(onTerminate);
+    app.setExceptionHandler(&handler);
+
+    vrn::VrnShell shell(dir, QCoreApplication::applicationFilePath(), dialogs, clock, pump);
+    shell.reportError = [&handler] { handler.reportCurrentException(); };
+    if (!shell.start())
+        return 0;
+    dialogs.setParent(shell.mainWindow());
+    QObject::connect(shell.mainWindow(), &vrn::TFormVRN::closeAccepted, &app,
+                     &QCoreApplication::quit, Qt::QueuedConnection);
+    const int rc = vrn::VrnApplication::exec();
+    dialogs.setParent(nullptr);
+    shell.shutdown();
+    g_handler = nullptr;
+    return rc;
 }

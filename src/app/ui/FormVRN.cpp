@@ -403,6 +403,7 @@ void TFormVRN::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    emit closeAccepted();
 }
 
 } // namespace vrn

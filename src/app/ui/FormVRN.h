@@ -90,6 +90,10 @@ public slots:
     void Npovda2Click();
     void Odatabzovmstroji1Click();
 
+signals:
+    // The close query agreed: the program ends.
+    void closeAccepted();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,0 +1,80 @@
+#include "access/Login.h"
+
+#include "access/Passwords.h"
+#include "data/CzechText.h"
+#include "data/Error.h"
+#include "data/Table.h"
+
+#include <algorithm>
+
+namespace vrn {
+
+QStringList loginList(Table* users) {
+    QStringList out;
+    if (users && users->isOpen()) {
+        users->first();
+        while (!users->eof()) {
+            out.append(users->field(QStringLiteral("Login")).asString());
+            users->next();
+        }
+    }
+    out << kAdminLogin << kServiceLogin;
+    std::stable_sort(out.begin(), out.end(),
+                     [](const QString& a, const QString& b) { return czechCompare(a, b) < 0; });
+    return out;
+}
+
+static LoginResult builtinLogin(const QString& login, const QString& password,
+                                const BuiltinPasswords& builtin, int level, const QString& fullName,
+                                LoginState& state) {
+    if (!builtin.hasPassword(login))
+        return LoginResult::NeedsNewPassword;
+    if (!builtin.check(login, password))
+        return LoginResult::WrongPassword;
+    state.level = level;
+    state.fullName = fullName;
+    return LoginResult::Success;
+}
+
+LoginResult checkLogin(const QString& login, const QString& password, Table* usersTable,
+                       const BuiltinPasswords& builtin, LoginState& state) {
+    if (login == kServiceLogin)
+        return builtinLogin(login, password, builtin, 101, QStringLiteral("KVB Administrátor"),
+                            state);
+    if (login == kAdminLogin)
+        return builtinLogin(login, password, builtin, 100, kAdminLogin, state);
+    if (login.isEmpty() || !usersTable || !usersTable->isOpen())
+        return LoginResult::NoSuchLogin;
+    Table& users = *usersTable;
+    users.first();
+    while (!users.eof() && users.field(QStringLiteral("Login")).asString() != login)
+        users.next();
+    if (users.eof())
+        return LoginResult::NoSuchLogin;
+    const QString stored = users.field(QStringLiteral("Heslo")).asString();
+    if (looksLikePasswordHash(stored)) {
+        if (!verifyPassword(stored, password))
+            return LoginResult::WrongPassword;
+    } else {
+        if (stored != password)
+            return LoginResult::WrongPassword;
+        const QString hash = hashPassword(password);
+        if (!hash.isEmpty()) {
+            try {
+                users.edit();
+                users.field(QStringLiteral("Heslo")).setAsString(hash);
+                users.post();
+            } catch (const Error&) {
+                // The login stands; the hash is written at the next chance.
+                if (users.state() != Table::State::Browse)
+                    users.cancel();
+            }
+        }
+    }
+    state.fullName = users.field(QStringLiteral("Jmeno")).asString() + QLatin1Char(' ') +
+                     users.field(QStringLiteral("Prijmeni")).asString();
+    state.level = static_cast<int>(users.field(QStringLiteral("Prava")).asInteger());
+    return LoginResult::Success;
+}
+
+} // namespace vrn

@@ -1,0 +1,46 @@
+#include "access/Rights.h"
+
+#include "data/Table.h"
+
+namespace vrn {
+
+static QString quoted(const QString& text) {
+    QString q = text;
+    q.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + q + QLatin1Char('\'');
+}
+
+QString permissionFilter(const QString& windowHint, const QString& elementHint) {
+    return QStringLiteral("Okno=") + quoted(windowHint) + QStringLiteral(" AND Prvek=") +
+           quoted(elementHint);
+}
+
+bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& elementHint,
+                      int level) {
+    const QString element = elementHint.trimmed();
+    if (element.isEmpty())
+        return true;
+    // The filter is switched off on every way out, so that the permissions window shows all rows.
+    struct FilterOff {
+        Table& t;
+        ~FilterOff() {
+            if (t.isOpen())
+                t.setFiltered(false);
+        }
+    } off{prava};
+    prava.setFilterOptions(FilterDefault);
+    prava.setFilter(permissionFilter(windowHint, element));
+    prava.setFiltered(true);
+    prava.first();
+    if (prava.eof()) {
+        prava.insert();
+        prava.field(QStringLiteral("Okno")).setAsString(windowHint);
+        prava.field(QStringLiteral("Prvek")).setAsString(element);
+        prava.field(QStringLiteral("Prava")).setValue(0);
+        prava.post();
+        return true;
+    }
+    return prava.field(QStringLiteral("Prava")).asInteger() < level;
+}
+
+} // namespace vrn

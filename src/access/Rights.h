@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace vrn {
+
+class Table;
+
+// Whether a window element is enabled at a rights level. The element's permission row is keyed
+// by the window's hint and the element's trimmed hint; a missing row is created with level 0.
+// An element without a hint is always enabled and the table is not touched.
+bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& elementHint,
+                      int level);
+
+// The filter text that selects one permission row; quotes inside hints are doubled.
+QString permissionFilter(const QString& windowHint, const QString& elementHint);
+
+} // namespace vrn

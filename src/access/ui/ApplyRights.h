@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QList>
+
+class QObject;
+class QWidget;
+
+namespace vrn {
+
+class EventPump;
+class TDM;
+
+// The elements the rights walk looks at in a window, in order of ownership: plain buttons
+// (with or without a picture) and menu items, menu headers included.
+QList<QObject*> guardedElements(QWidget* window);
+
+// Enables each button and menu item of every window whose required level lies below the
+// rights level, and refreshes the permission table so its window shows new rows.
+void ApplyRights(const QList<QWidget*>& windows, TDM& dm, int level, EventPump& pump);
+
+} // namespace vrn

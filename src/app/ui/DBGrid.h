@@ -1,0 +1,120 @@
+#pragma once
+
+#include "data/Table.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QTableView>
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+
+class QToolButton;
+
+namespace vrn {
+
+// How one cell is drawn; the grid's owner may change it per cell.
+struct CellStyle {
+    std::optional<QColor> background;
+    std::optional<QColor> foreground;
+    std::optional<QFont> font;
+};
+
+// A read-only model over a Table: columns are fields (titled by their display labels unless
+// given), rows are read in blocks as the view needs them.
+class TableModel : public QAbstractTableModel, public TableListener {
+    Q_OBJECT
+public:
+    struct Column {
+        QString field;
+        QString title; // empty: the field's display label, or its name
+    };
+
+    TableModel(Table& table, QList<Column> columns, QObject* parent = nullptr);
+    ~TableModel() override;
+
+    Table& table() const { return m_table; }
+    QStringList fieldNames() const;
+    QString fieldAt(int column) const { return m_columns.value(column).field; }
+
+    // Per-cell drawing: called with the row, the column's field name and the style to change.
+    std::function<void(const TableRow&, const QString&, CellStyle&)> onDrawCell;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    const TableRow* rowAt(int row) const;
+    // The row of the table's current record, loading rows up to it; -1 when there is none.
+    int currentRowNumber();
+    // Drops every cached row; the view reloads.
+    void reload();
+
+    void tableScrolled(Table&) override { emit currentMoved(); }
+    void tableChanged(Table&) override { reload(); }
+
+signals:
+    void currentMoved();
+
+private:
+    void fetchBlock();
+
+    Table& m_table;
+    QList<Column> m_columns;
+    QVector<int> m_fieldIndex;
+    std::vector<TableRow> m_rows;
+    std::unordered_map<qint64, int> m_byRid;
+    bool m_atEnd = false;
+};
+
+// The grid over a table: follows the table's current record and moves it when the user picks
+// another row; saves its column layout to its ".nas" file when destroyed.
+class DBGrid : public QTableView {
+    Q_OBJECT
+public:
+    // layoutPath: the ".nas" file (empty: no layout file).
+    DBGrid(Table& table, QList<TableModel::Column> columns, const QString& layoutPath,
+           QWidget* parent = nullptr);
+    ~DBGrid() override;
+
+    TableModel* tableModel() const { return m_model; }
+    const QString& layoutPath() const { return m_layoutPath; }
+    bool layoutLoaded() const { return m_layoutLoaded; }
+    bool saveLayout() const;
+
+signals:
+    void titleClicked(int column, const QString& field);
+    void cellClicked(int column, const QString& field);
+
+private:
+    void followTable();
+    void rowPicked(const QModelIndex& current);
+
+    TableModel* m_model = nullptr;
+    QString m_layoutPath;
+    bool m_layoutLoaded = false;
+    bool m_syncing = false;
+};
+
+// First, prior, next, last and refresh over a table.
+class DBNavigator : public QWidget {
+    Q_OBJECT
+public:
+    explicit DBNavigator(Table& table, QWidget* parent = nullptr);
+
+    QToolButton* btnFirst = nullptr;
+    QToolButton* btnPrior = nullptr;
+    QToolButton* btnNext = nullptr;
+    QToolButton* btnLast = nullptr;
+    QToolButton* btnRefresh = nullptr;
+
+private:
+    Table& m_table;
+};
+
+} // namespace vrn

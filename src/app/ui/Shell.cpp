@@ -1,0 +1,170 @@
+#include "app/ui/Shell.h"
+
+#include "access/Passwords.h"
+#include "access/ui/ApplyRights.h"
+#include "access/ui/FormLogin.h"
+#include "app/StartupMarkers.h"
+#include "app/ui/FormInfo.h"
+#include "app/ui/FormVRN.h"
+#include "app/ui/SplashForm.h"
+#include "data/Clock.h"
+#include "data/DataModule.h"
+#include "data/Dialogs.h"
+#include "settings/IniFile.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+
+namespace vrn {
+
+VrnShell::VrnShell(QString programDir, QString programFile, Dialogs& dialogs, Clock& clock,
+                   EventPump& pump)
+    : m_programDir(std::move(programDir)), m_programFile(std::move(programFile)),
+      m_dialogs(dialogs), m_clock(clock), m_pump(pump) {
+    IniFile::Options o;
+    o.encodeLineBreaks = true;
+    m_setup = std::make_unique<IniFile>(m_programDir + QStringLiteral("SETUP.INI"), o);
+    m_builtin = std::make_unique<BuiltinPasswords>(BuiltinPasswords::defaultPath(m_programDir));
+}
+
+VrnShell::~VrnShell() {
+    shutdown();
+}
+
+void VrnShell::create(const StartupRow& row) {
+    if (!row.create)
+        return;
+    QWidget* w = row.create(*m_context);
+    if (!w)
+        return;
+    if (w->objectName().isEmpty())
+        w->setObjectName(row.objectName);
+    m_windows.add(w);
+    m_created.append(w);
+}
+
+bool VrnShell::start() {
+    QDir().mkpath(m_programDir);
+    // 1. stale error marker
+    clearStaleErrorMarker(m_programDir, m_programFile);
+    // 2. application title
+    QApplication::setApplicationName(QStringLiteral("Varnelka průmyslového zboží"));
+    // 3. main window
+    m_main = new TFormVRN(m_programDir, m_dialogs, m_windows);
+    m_windows.add(m_main);
+    // 4. data module
+    m_dm = std::make_unique<TDM>(m_programDir, m_dialogs, m_infoProxy, m_pump, m_clock);
+    m_dm->DMCreate();
+    m_context = std::make_unique<AppContext>(AppContext{m_programDir, m_programFile, m_dialogs,
+                                                        m_clock, m_pump, *m_setup, m_windows,
+                                                        *m_builtin, m_dm.get(), m_main});
+    // 5. About and the contract filter
+    if (!m_dm->ConnectFailed)
+        for (const StartupRow& row : earlyWindows())
+            create(row);
+    // 6. splash
+    auto splash = std::make_unique<TSplashForm>(m_clock, m_pump);
+    auto step = [&](const QString& text) {
+        splash->setStep(text);
+        if (onSplashStep)
+            onSplashStep(text);
+    };
+    // 7.
+    step(QStringLiteral("Inicializace datového modulu..."));
+    // 8. gave up connecting: end quietly
+    if (m_dm->ConnectFailed) {
+        splash->close();
+        splash.reset();
+        shutdown();
+        return false;
+    }
+    // 9. the windows in their order
+    for (const StartupRow& row : startupWindows()) {
+        if (!row.stepText.isEmpty())
+            step(row.stepText);
+        if (row.objectName == QStringLiteral("FormInfo")) {
+            m_info = new TFormInfo;
+            m_infoProxy.target = m_info;
+            m_windows.add(m_info);
+            m_created.append(m_info);
+            continue;
+        }
+        create(row);
+    }
+    m_login = m_windows.get<TFormLogin>(QStringLiteral("FormLogin"));
+    // 10.
+    step(QStringLiteral("Spuštění programu..."));
+    m_clock.sleep(1000);
+    splash->close();
+    splash.reset();
+
+    // Wiring of the main window and the login.
+    m_main->onLogin = [this] { loginCommand(); };
+    m_main->beforeContracts = [this] {
+        if (m_dm->tabSmlouvy && m_dm->tabSmlouvy->isOpen())
+            m_dm->tabSmlouvy->setFiltered(false);
+    };
+    m_main->reportError = [this] {
+        if (reportError)
+            reportError();
+    };
+    if (m_login)
+        m_login->onClosed = [this](int level) { applyRights(level); };
+
+    // 11. login pending
+    m_main->show();
+    if (m_login) {
+        m_login->state.level = -1;
+        m_login->show();
+        m_login->raise();
+    }
+    return true;
+}
+
+void VrnShell::applyRights(int level) {
+    ApplyRights(m_windows.all(), *m_dm, level, m_pump);
+}
+
+void VrnShell::loginCommand() {
+    if (!m_login)
+        return;
+    m_login->state.level = 0;
+    m_login->state.fullName = QStringLiteral("nikdo");
+    m_main->setWindowTitle(TFormLogin::captionFor(QStringLiteral("nikdo")));
+    m_dm->CurrentUserName = QStringLiteral("nikdo");
+    // The inventory hides its prices again; anything going wrong there is ignored.
+    if (QWidget* sklad = m_windows.find(QStringLiteral("FormSklad"))) {
+        auto* prices = sklad->findChild<QAbstractButton*>(QStringLiteral("tlZobrCeny"));
+        if (prices && prices->text() == QStringLiteral("Skrýt ceny")) {
+            try {
+                prices->click();
+            } catch (...) {
+            }
+        }
+    }
+    applyRights(0);
+    m_login->show();
+    m_login->raise();
+    m_login->activateWindow();
+}
+
+void VrnShell::shutdown() {
+    // Windows first (grids save their layouts), then the tables.
+    for (qsizetype i = m_created.size() - 1; i >= 0; --i)
+        delete m_created.at(i);
+    m_created.clear();
+    m_login = nullptr;
+    m_info = nullptr;
+    m_infoProxy.target = nullptr;
+    delete m_main;
+    m_main = nullptr;
+    m_windows.clear();
+    if (m_dm) {
+        m_dm->DMDestroy();
+        m_dm.reset();
+    }
+    m_context.reset();
+}
+
+} // namespace vrn
