@@ -624,6 +624,40 @@ private slots:
         }
     }
 
+    // At zoom 100 the screen shows the page as the exported picture has it.
+    void screenMatchesExportedImage() {
+        SheetFixture sf(3);
+        TestDialogs dialogs;
+        TZobrazeniReportu viewer(dialogs);
+        viewer.resize(1000, 1300);
+        viewer.Report = &sf.sheet;
+        viewer.PreparePages();
+        const QString dir = m_dir.filePath("screen");
+        QVERIFY(QDir().mkpath(dir));
+        viewer.ExportImages(dir + "/s.png", true);
+        const QImage exported(dir + "/s.png");
+        QCOMPARE(exported.size(), QSize(793, 1121));
+
+        const QImage shot = viewer.pageDisplay()->grab().toImage();
+        const PageGeometry g =
+            TZobrazeniReportu::pageGeometry(QSize(793, 1121), 100, viewer.viewport()->size());
+        const QImage onScreen = shot.copy(g.left, g.top, g.right - g.left, g.bottom - g.top);
+        const QRect a = darkBox(exported);
+        const QRect b = darkBox(onScreen);
+        QVERIFY(a.isValid());
+        QVERIFY2(qAbs(a.left() - b.left()) <= 1 && qAbs(a.top() - b.top()) <= 2 &&
+                     qAbs(a.right() - b.right()) <= 1 && qAbs(a.bottom() - b.bottom()) <= 3,
+                 qPrintable(QStringLiteral("image %1,%2-%3,%4 screen %5,%6-%7,%8")
+                                .arg(a.left())
+                                .arg(a.top())
+                                .arg(a.right())
+                                .arg(a.bottom())
+                                .arg(b.left())
+                                .arg(b.top())
+                                .arg(b.right())
+                                .arg(b.bottom())));
+    }
+
     // The same page replayed at screen resolution and at a printer-like resolution covers the
     // same part of the sheet, text included.
     void geometryIndependentOfResolution() {
