@@ -279,10 +279,10 @@ void TDM::tabSmlouvyCalcFields(Table& t) {
         t.field(QStringLiteral("Castka")).asFloat() + t.field(QStringLiteral("Sleva")).asFloat();
     t.field(QStringLiteral("Kon_castka")).setValue(net);
     const long double v = static_cast<long double>(net) * (1.0L + vatRate / 100.0L);
-    const double gross = RoundToHalf(static_cast<double>(v), RoundVariant::Contract);
-    t.field(QStringLiteral("Kon_Castka_VC_DPH")).setValue(gross);
+    const long double gross = RoundToHalfL(v, RoundVariant::Contract);
+    t.field(QStringLiteral("Kon_Castka_VC_DPH")).setValue(static_cast<double>(gross));
     t.field(QStringLiteral("Zaokrouhleni")).setValue(static_cast<double>(gross - v));
-    t.field(QStringLiteral("Kon_DPH")).setValue(gross - net);
+    t.field(QStringLiteral("Kon_DPH")).setValue(static_cast<double>(gross - net));
 }
 
 void TDM::tabKasaCalcFields(Table& t) {
@@ -297,10 +297,10 @@ void TDM::tabKasaCalcFields(Table& t) {
                type == QStringLiteral("Tržba převod")) {
         const double vatRate = static_cast<double>(t.field(QStringLiteral("DPH")).asInteger());
         const long double v = static_cast<long double>(sum) * (1.0L + vatRate / 100.0L);
-        const double gross = RoundToHalf(static_cast<double>(v), RoundVariant::Cash);
-        t.field(QStringLiteral("Suma_vc")).setValue(gross);
+        const long double gross = RoundToHalfL(v, RoundVariant::Cash);
+        t.field(QStringLiteral("Suma_vc")).setValue(static_cast<double>(gross));
         t.field(QStringLiteral("Zaokr")).setValue(static_cast<double>(gross - v));
-        t.field(QStringLiteral("Castka_DPH")).setValue(gross - sum);
+        t.field(QStringLiteral("Castka_DPH")).setValue(static_cast<double>(gross - sum));
     }
 }
 

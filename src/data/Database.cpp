@@ -76,6 +76,7 @@ Database::Database(const QString& dataDir) : m_dataDir(dataDir) {
     execSql(QStringLiteral("PRAGMA journal_mode=WAL"));
     execSql(QStringLiteral("PRAGMA synchronous=FULL"));
     execSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    execSql(QStringLiteral("PRAGMA cache_size=-65536"));
     createMissingTables();
 }
 
@@ -291,6 +292,11 @@ void Database::unlockExclusive(const QString& table) {
     ::flock(it->second, LOCK_UN);
     ::close(it->second);
     m_locks.erase(it);
+}
+
+void* Database::nativeHandle() const {
+    const QVariant handle = m_db.driver()->handle();
+    return *static_cast<sqlite3* const*>(handle.data());
 }
 
 QString Database::engineVersion() {

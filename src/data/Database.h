@@ -59,6 +59,9 @@ public:
     static QString keyColumn(const FieldDef& field); // column that orders an index key
     static bool needsKeyColumn(const FieldDef& field);
 
+    // The engine's own connection handle (sqlite3*), for the bulk loader's fast path.
+    void* nativeHandle() const;
+
     // SQLite engine version, for the engine information box.
     static QString engineVersion();
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace vrn {
+
+class Database;
+
+struct DemoOptions {
+    int goods = 200;
+    int customers = 500;
+    int companies = 80;
+    int contracts = 3000;
+    int cash = 10000; // cash-book records in all (at least those the contracts book)
+    quint64 seed = 1;
+    QDate today; // the last day of the sample period
+};
+
+struct DemoCounts {
+    qint64 goods = 0, customers = 0, companies = 0, contracts = 0, cash = 0, closings = 0;
+};
+
+// Fills an empty database with realistic Czech sample data: the same options always give the
+// same data. Throws vrn::Error when the database already holds records.
+DemoCounts generateDemoData(Database& db, const DemoOptions& options,
+                            const std::function<void(const QString&)>& progress = {});
+
+} // namespace vrn
