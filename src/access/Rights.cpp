@@ -10,9 +10,8 @@ static QString quoted(const QString& text) {
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
-QString permissionFilter(const QString& windowHint, const QString& elementHint) {
-    return QStringLiteral("Okno=") + quoted(windowHint) + QStringLiteral(" AND Prvek=") +
-           quoted(elementHint);
+QString permissionFilter(const QString& elementHint) {
+    return QStringLiteral("Prvek=") + quoted(elementHint);
 }
 
 bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& elementHint,
@@ -29,16 +28,21 @@ bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& el
         }
     } off{prava};
     prava.setFilterOptions(FilterDefault);
-    prava.setFilter(permissionFilter(windowHint, element));
+    // The filter narrows to the element; the window name is compared here, because windows
+    // without a hint share the empty name, which a quoted filter literal does not match.
+    prava.setFilter(permissionFilter(element));
     prava.setFiltered(true);
     prava.first();
+    while (!prava.eof() && prava.field(QStringLiteral("Okno")).asString() != windowHint)
+        prava.next();
     if (prava.eof()) {
         prava.insert();
         prava.field(QStringLiteral("Okno")).setAsString(windowHint);
         prava.field(QStringLiteral("Prvek")).setAsString(element);
         prava.field(QStringLiteral("Prava")).setValue(0);
         prava.post();
-        return true;
+        // Judged like any row at level 0, so that nobody gets an element without a login.
+        return 0 < level;
     }
     return prava.field(QStringLiteral("Prava")).asInteger() < level;
 }

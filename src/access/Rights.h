@@ -7,12 +7,14 @@ namespace vrn {
 class Table;
 
 // Whether a window element is enabled at a rights level. The element's permission row is keyed
-// by the window's hint and the element's trimmed hint; a missing row is created with level 0.
+// by the window's hint and the element's trimmed hint; a missing row is created with level 0
+// and judged as such (enabled from level 1 on).
 // An element without a hint is always enabled and the table is not touched.
 bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& elementHint,
                       int level);
 
-// The filter text that selects one permission row; quotes inside hints are doubled.
-QString permissionFilter(const QString& windowHint, const QString& elementHint);
+// The filter text that selects the permission rows of an element (exact, case-sensitive);
+// quotes inside the hint are doubled.
+QString permissionFilter(const QString& elementHint);
 
 } // namespace vrn

@@ -1,0 +1,213 @@
+#include "Fixture.h"
+
+#include "access/Login.h"
+#include "access/ui/FormLogin.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vrn;
+
+namespace {
+const QString kWrong = QStringLiteral("Zadané heslo není správné!\r\rOpakujte zadání!");
+
+void choose(TFormLogin& f, const QString& login) {
+    f.Login->setCurrentIndex(f.Login->findText(login));
+}
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void listHoldsTableUsersAndBuiltinsSorted();
+    void passwordsCompareExactly_data();
+    void passwordsCompareExactly();
+    void builtinAccountIsCheckedFirst();
+    void firstOfDuplicateLoginsWins();
+    void plainPasswordOfOlderDataIsReplacedByItsHash();
+    void firstBuiltinLoginSetsThePassword();
+    void mismatchedNewPasswordsAreRefused();
+    void windowFlow();
+};
+
+void TestLogin::listHoldsTableUsersAndBuiltinsSorted() {
+    Fixture fx;
+    fx.addUser("Jan", "Novák", "novak", "x", 50);
+    fx.addUser("Eva", "Čermáková", "čermák", "x", 50);
+    fx.addUser("Petr", "Adam", "adam", "x", 50);
+    QCOMPARE(loginList(fx.dm->tabUzivatele),
+             QStringList({"adam", "Administrátor", "čermák", "KVB", "novak"}));
+    QCOMPARE(loginList(nullptr), QStringList({"Administrátor", "KVB"}));
+}
+
+void TestLogin::passwordsCompareExactly_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("exact") << "Tajne 1" << true;
+    QTest::newRow("case differs") << "tajne 1" << false;
+    QTest::newRow("trailing blank") << "Tajne 1 " << false;
+    QTest::newRow("blank missing") << "Tajne1" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestLogin::passwordsCompareExactly() {
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    Fixture fx;
+    fx.addUser("Jan", "Novák", "novak", "Tajne 1", 50);
+    QVERIFY(fx.builtin.setPassword(kAdminLogin, QStringLiteral("Tajne 1")));
+    for (const QString& login : {QStringLiteral("novak"), kAdminLogin}) {
+        LoginState s;
+        const LoginResult r = checkLogin(login, typed, fx.dm->tabUzivatele, fx.builtin, s);
+        QCOMPARE(r, ok ? LoginResult::Success : LoginResult::WrongPassword);
+    }
+}
+
+void TestLogin::builtinAccountIsCheckedFirst() {
+    Fixture fx;
+    fx.addUser("Falešný", "Admin", kAdminLogin, "tabulka", 999);
+    fx.addUser("Jiný", "Servis", kServiceLogin, "tabulka", 999);
+    QVERIFY(fx.builtin.setPassword(kAdminLogin, QStringLiteral("spravne")));
+    QVERIFY(fx.builtin.setPassword(kServiceLogin, QStringLiteral("servis")));
+    LoginState s;
+    QCOMPARE(checkLogin(kAdminLogin, "tabulka", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::WrongPassword);
+    QCOMPARE(checkLogin(kServiceLogin, "tabulka", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::WrongPassword);
+    QCOMPARE(checkLogin(kAdminLogin, "spravne", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::Success);
+    QCOMPARE(s.level, 100);
+    QCOMPARE(s.fullName, QStringLiteral("Administrátor"));
+    QCOMPARE(checkLogin(kServiceLogin, "servis", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::Success);
+    QCOMPARE(s.level, 101);
+    QCOMPARE(s.fullName, QStringLiteral("KVB Administrátor"));
+    // Only hashes lie in the file, and only its owner may read it.
+    QFile f(fx.builtin.path());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(!bytes.contains("spravne") && !bytes.contains("servis"));
+    QVERIFY(bytes.contains("$argon2id$"));
+    QCOMPARE(f.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+}
+
+void TestLogin::firstOfDuplicateLoginsWins() {
+    Fixture fx;
+    // Index "Jmeno" orders by surname: Adam comes before Zeman.
+    fx.addUser("Karel", "Zeman", "pokladna", "druhy", 20);
+    fx.addUser("Jana", "Adam", "pokladna", "prvni", 70);
+    LoginState s;
+    QCOMPARE(checkLogin("pokladna", "druhy", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::WrongPassword);
+    QCOMPARE(checkLogin("pokladna", "prvni", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::Success);
+    QCOMPARE(s.fullName, QStringLiteral("Jana Adam"));
+    QCOMPARE(s.level, 70);
+    // The login is compared case-sensitively.
+    QCOMPARE(checkLogin("Pokladna", "prvni", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::NoSuchLogin);
+}
+
+void TestLogin::plainPasswordOfOlderDataIsReplacedByItsHash() {
+    Fixture fx;
+    fx.addUser("Jan", "Novák", "novak", "stare", 50, true);
+    LoginState s;
+    QCOMPARE(checkLogin("novak", "Stare", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::WrongPassword);
+    QCOMPARE(checkLogin("novak", "stare", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::Success);
+    fx.dm->tabUzivatele->first();
+    const QString stored = fx.dm->tabUzivatele->field(QStringLiteral("Heslo")).asString();
+    QVERIFY(looksLikePasswordHash(stored));
+    QCOMPARE(checkLogin("novak", "stare", fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::Success);
+}
+
+void TestLogin::firstBuiltinLoginSetsThePassword() {
+    Fixture fx;
+    QWidget main;
+    TFormLogin form(*fx.dm, fx.dialogs, fx.pump, fx.builtin, &main);
+    int closedWith = -99;
+    form.onClosed = [&](int level) { closedWith = level; };
+    form.askNewPassword = [](const QString& account, QString& a, QString& b) {
+        a = b = account == kAdminLogin ? QStringLiteral("nove Heslo") : QString();
+        return true;
+    };
+    form.show();
+    choose(form, kAdminLogin);
+    fx.dialogs.expectMessage(
+        MessageKind::Information,
+        QStringLiteral("Účet \"Administrátor\" zatím nemá heslo.\nZadejte nové heslo dvakrát."));
+    form.tlPrihlasClick();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(closedWith, 100);
+    QVERIFY(fx.builtin.check(kAdminLogin, QStringLiteral("nove Heslo")));
+    QCOMPARE(main.windowTitle(),
+             QStringLiteral("Varnelka průmyslového zboží...            Přihlášen: Administrátor"));
+    QCOMPARE(fx.dm->CurrentUserName, QStringLiteral("Administrátor"));
+}
+
+void TestLogin::mismatchedNewPasswordsAreRefused() {
+    Fixture fx;
+    TFormLogin form(*fx.dm, fx.dialogs, fx.pump, fx.builtin, nullptr);
+    form.askNewPassword = [](const QString&, QString& a, QString& b) {
+        a = QStringLiteral("jedno");
+        b = QStringLiteral("druhe");
+        return true;
+    };
+    form.show();
+    choose(form, kServiceLogin);
+    fx.dialogs
+        .expectMessage(
+            MessageKind::Information,
+            QStringLiteral("Účet \"KVB\" zatím nemá heslo.\nZadejte nové heslo dvakrát."))
+        .expectMessage(MessageKind::Error,
+                       QStringLiteral("Zadaná hesla se neshodují!\r\rOpakujte zadání!"));
+    form.tlPrihlasClick();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(form.isVisible());
+    QVERIFY(!fx.builtin.hasPassword(kServiceLogin));
+}
+
+void TestLogin::windowFlow() {
+    Fixture fx;
+    fx.addUser("Jan", "Novák", "novak", "heslo", 50);
+    QWidget main;
+    TFormLogin form(*fx.dm, fx.dialogs, fx.pump, fx.builtin, &main);
+    QList<int> closed;
+    form.onClosed = [&](int level) { closed << level; };
+    form.state.level = -1;
+    form.show();
+    QCOMPARE(form.state.level, 0); // showing resets the level
+    QCOMPARE(form.Login->currentIndex(), -1);
+    QCOMPARE(form.Heslo->echoMode(), QLineEdit::Password);
+    // Nothing chosen: the button does nothing.
+    form.tlPrihlas->click();
+    QVERIFY(form.isVisible());
+    // Wrong password: message, emptied field, window stays.
+    choose(form, "novak");
+    form.Heslo->setText(QStringLiteral("spatne"));
+    fx.dialogs.expectMessage(MessageKind::Error, kWrong);
+    QTest::keyClick(form.Heslo, Qt::Key_Return);
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(form.Heslo->text().isEmpty());
+    QVERIFY(form.isVisible());
+    QVERIFY(closed.isEmpty());
+    form.Heslo->setText(QStringLiteral("heslo"));
+    form.tlPrihlas->click();
+    QVERIFY(!form.isVisible());
+    QCOMPARE(closed, QList<int>({50}));
+    QCOMPARE(main.windowTitle(),
+             QStringLiteral("Varnelka průmyslového zboží...            Přihlášen: Jan Novák"));
+    QCOMPARE(fx.dm->CurrentUserName, QStringLiteral("Jan Novák"));
+    // Closed without a login: level 0 goes to the rights walk.
+    form.show();
+    form.close();
+    QCOMPARE(closed, QList<int>({50, 0}));
+}
+
+QTEST_MAIN(TestLogin)
+#include "test_login.moc"
