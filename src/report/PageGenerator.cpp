@@ -25,31 +25,37 @@ void TVexoPageList::drawPage(QPainter& painter, int index, const QRectF& target)
     painter.restore();
 }
 
-void wrapTextLines(const QString& text, const QFontMetrics& fm, int width, QStringList& lines) {
+void wrapTextLines(const QString& text, const FontCache::Entry& font, int width,
+                   QStringList& lines) {
     lines.clear();
-    // Carriage returns go; line feeds cut; a non-empty rest is the last line.
-    qsizetype start = 0;
-    const bool hasCr = text.contains(QLatin1Char('\r'));
-    const QString plain = hasCr ? QString(text).remove(QLatin1Char('\r')) : text;
-    for (;;) {
-        const qsizetype lf = plain.indexOf(QLatin1Char('\n'), start);
-        if (lf < 0) {
-            if (start < plain.size())
-                lines.append(plain.mid(start));
-            break;
+    if (text.isEmpty())
+        return;
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) {
+        lines.append(text);
+    } else {
+        // Carriage returns go; line feeds cut; a non-empty rest is the last line.
+        const QString plain = QString(text).remove(QLatin1Char('\r'));
+        qsizetype start = 0;
+        for (;;) {
+            const qsizetype lf = plain.indexOf(QLatin1Char('\n'), start);
+            if (lf < 0) {
+                if (start < plain.size())
+                    lines.append(plain.mid(start));
+                break;
+            }
+            lines.append(plain.mid(start, lf - start));
+            start = lf + 1;
         }
-        lines.append(plain.mid(start, lf - start));
-        start = lf + 1;
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString t = lines[i].trimmed();
-        if (fm.horizontalAdvance(t) <= width)
+        if (font.width(t) <= width)
             continue;
         // Longest prefix that fits, found by bisection; at least one character is kept.
         qsizetype lo = 1, hi = t.size() - 1;
         while (lo < hi) {
             const qsizetype mid = (lo + hi + 1) / 2;
-            if (fm.horizontalAdvance(t.left(mid)) <= width)
+            if (font.width(t.left(mid)) <= width)
                 lo = mid;
             else
                 hi = mid - 1;
@@ -73,6 +79,24 @@ TVexoWMFGenerator::TVexoWMFGenerator() = default;
 TVexoWMFGenerator::~TVexoWMFGenerator() {
     if (m_painter.isActive())
         m_painter.end();
+}
+
+void TVexoWMFGenerator::ink(const QRect& r) {
+    m_pageInk.push_back(r);
+    if (m_bandFill.isValid())
+        m_bandInk.push_back(r);
+}
+
+bool TVexoWMFGenerator::pageUntouched(const QRect& r) const {
+    return std::none_of(m_pageInk.begin(), m_pageInk.end(),
+                        [&](const QRect& i) { return i.intersects(r); });
+}
+
+bool TVexoWMFGenerator::fillNeeded(const QRect& r, const QColor& c) const {
+    if (!m_bandFill.isValid() || c != m_bandFill || !m_bandRect.contains(r))
+        return true;
+    return std::any_of(m_bandInk.begin(), m_bandInk.end(),
+                       [&](const QRect& i) { return i.intersects(r); });
 }
 
 int TVexoWMFGenerator::bodyTop() const {
@@ -103,6 +127,8 @@ void TVexoWMFGenerator::StartPage() {
     const int w = m_sheet->Width();
     const int h = m_sheet->Height();
     m_painter.fillRect(0, 0, w, h, Qt::white);
+    m_pageInk.clear();
+    m_bandFill = QColor();
     m_column = 0;
     m_pageNo = m_pages.count();
 
@@ -127,8 +153,14 @@ void TVexoWMFGenerator::StartPage() {
 void TVexoWMFGenerator::closePage() {
     if (m_painter.isActive())
         m_painter.end();
-    if (!m_pages.m_pages.empty())
-        m_pages.m_pages.back()->setBoundingRect(QRect(QPoint(0, 0), m_pages.m_size));
+    if (m_pages.m_pages.empty())
+        return;
+    // The recording buffer grows by doubling; a copy of exact size halves what a page keeps.
+    auto& page = m_pages.m_pages.back();
+    auto exact = std::make_unique<QPicture>();
+    exact->setData(page->data(), page->size());
+    exact->setBoundingRect(QRect(QPoint(0, 0), m_pages.m_size));
+    page = std::move(exact);
 }
 
 void TVexoWMFGenerator::FinishReport() {
@@ -180,10 +212,23 @@ void TVexoWMFGenerator::PrepareBand(TPruhReportu& band) {
 void TVexoWMFGenerator::BeginBandBody(TPruhReportu& band) {
     const int bw = band.Width();
     const int bh = band.Height();
-    m_painter.fillRect(QRect(m_x, m_y, bw, bh), band.Stetec);
+    const QRect br(m_x, m_y, bw, bh);
+    m_bandInk.clear();
+    m_bandFill = QColor();
+    const bool solid = band.Stetec.style() == Qt::SolidPattern;
+    if (solid && band.Stetec.color() == QColor(Qt::white) && pageUntouched(br)) {
+        m_bandFill = Qt::white;
+    } else {
+        m_painter.fillRect(br, band.Stetec);
+        ink(br);
+        if (solid)
+            m_bandFill = band.Stetec.color();
+    }
+    m_bandRect = br;
     const TOramovani& f = band.Oramovani;
     if (!f.any())
         return;
+    ink(br);
     const int w = f.Pero.width();
     m_painter.setPen(f.Pero);
     const int x = m_x, y = m_y;
@@ -200,6 +245,7 @@ void TVexoWMFGenerator::BeginBandBody(TPruhReportu& band) {
 void TVexoWMFGenerator::EndBandBody(TPruhReportu& band) {
     m_y += band.Height();
     m_columnEmpty = false;
+    m_bandFill = QColor();
 }
 
 void TVexoWMFGenerator::OutputText(TPruhReportu&, ReportItem& item) {
@@ -215,24 +261,26 @@ void TVexoWMFGenerator::OutputText(TPruhReportu&, ReportItem& item) {
             text += no;
     }
     const QRect r(m_x + item.Left, m_y + item.Top, item.Width, item.Height);
-    if (!ti.Transparent && ti.Color.isValid())
+    if (!ti.Transparent && ti.Color.isValid() && fillNeeded(r, ti.Color)) {
         m_painter.fillRect(r, ti.Color);
+        ink(r);
+    }
     if (r.left() == 0 || r.top() == 0)
         return;
 
     const FontCache::Entry& fe = m_fonts.get(ti.Font);
-    wrapTextLines(text, fe.metrics, r.width(), m_lines);
+    wrapTextLines(text, fe, r.width(), m_lines);
     if (m_lines.isEmpty())
         return;
     const int h = fe.textHeight;
     const qsizetype n = m_lines.size();
-    int firstWidth = fe.metrics.horizontalAdvance(m_lines[0]);
+    int firstWidth = fe.width(m_lines[0]);
     int blockW = firstWidth;
     int blockH = h;
     if (ti.WordWrap) {
         blockH = static_cast<int>(n) * h + 1;
         for (qsizetype i = 1; i < n; ++i)
-            blockW = std::max(blockW, fe.metrics.horizontalAdvance(m_lines[i]));
+            blockW = std::max(blockW, fe.width(m_lines[i]));
     }
     auto hOffset = [&](int w) {
         switch (ti.Alignment) {
@@ -255,6 +303,8 @@ void TVexoWMFGenerator::OutputText(TPruhReportu&, ReportItem& item) {
 
     m_painter.setFont(fe.font);
     m_painter.setPen(ti.Font.Color.isValid() ? ti.Font.Color : QColor(Qt::black));
+    // Text is not clipped; what it may cover, glyph overhangs included, counts as drawn.
+    ink(QRect(r.left() - 2, r.top() - 2, r.width() + 4, std::max(r.height(), voff + blockH) + 4));
     if (n == 1) {
         const int hoff = std::max(0, hOffset(blockW));
         m_painter.drawText(QPoint(r.left() + hoff, r.top() + voff + fe.ascent), m_lines[0]);
@@ -264,7 +314,7 @@ void TVexoWMFGenerator::OutputText(TPruhReportu&, ReportItem& item) {
     for (qsizetype i = 0; i < n; ++i) {
         if (y + h > r.height())
             break;
-        const int w = i == 0 ? firstWidth : fe.metrics.horizontalAdvance(m_lines[i]);
+        const int w = i == 0 ? firstWidth : fe.width(m_lines[i]);
         m_painter.drawText(QPoint(r.left() + hOffset(w), r.top() + y + fe.ascent), m_lines[i]);
         y += h;
     }
@@ -284,10 +334,12 @@ void TVexoWMFGenerator::OutputMemo(TPruhReportu& band, TMemo& item) {
     QRect r = rect();
     if (r.top() + r.height() > limitBottom && !m_columnEmpty) {
         pageBreak(band);
+        m_bandFill = QColor();
         r = rect();
     }
     if (item.Color.isValid())
         m_painter.fillRect(r, item.Color);
+    ink(r);
     int flags = Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignTop;
     flags |= item.Alignment == taRightJustify ? Qt::AlignRight
              : item.Alignment == taCenter     ? Qt::AlignHCenter
@@ -321,6 +373,7 @@ void TVexoWMFGenerator::OutputShape(TPruhReportu& band, TShape& item) {
         return;
     m_painter.setPen(item.Pen);
     m_painter.setBrush(item.Brush);
+    ink(QRect(x - p, y - p, w + 2 * p + 1, h + 2 * p + 1));
     // Rectangles cover x .. x + w - 1 like the platform's: Qt's outline adds one pixel.
     const QRect r(x, y, w - 1, h - 1);
     switch (item.Shape) {
@@ -352,6 +405,7 @@ void TVexoWMFGenerator::drawPicture(const QImage& image, const QRect& r0, bool s
         r.setWidth(std::max(0, limitRight - r.left()));
         stretch = true;
     }
+    ink(stretch ? r : QRect(r.topLeft(), image.size()));
     if (stretch)
         m_painter.drawImage(r, image);
     else
@@ -374,6 +428,7 @@ void TVexoWMFGenerator::OutputImage(TPruhReportu&, TImage& item) {
         }
         if (!stretch)
             target.setSize(src.size());
+        ink(target);
         m_painter.save();
         m_painter.translate(target.topLeft());
         m_painter.scale(double(target.width()) / src.width(),

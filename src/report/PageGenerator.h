@@ -74,11 +74,22 @@ private:
     bool m_inStartPage = false;
     bool m_columnEmpty = true;
     QStringList m_lines; // reused for the line splitting of text items
+
+    // Fills that cannot change a pixel are left out of the recording (smaller, faster pages):
+    // a white band on untouched paper, an item filled in its band's colour over nothing.
+    void ink(const QRect& r);
+    bool pageUntouched(const QRect& r) const;
+    bool fillNeeded(const QRect& r, const QColor& c) const;
+    std::vector<QRect> m_pageInk;
+    std::vector<QRect> m_bandInk;
+    QRect m_bandRect;
+    QColor m_bandFill; // invalid: the band's area is not known to be one colour
 };
 
 // Splits and wraps a text for a rectangle of the given width as text items are drawn:
 // carriage returns dropped, cut at line feeds, over-long lines broken at the last blank that
 // fits. A line always keeps at least one character, so a narrow item still terminates.
-void wrapTextLines(const QString& text, const QFontMetrics& fm, int width, QStringList& lines);
+void wrapTextLines(const QString& text, const FontCache::Entry& font, int width,
+                   QStringList& lines);
 
 } // namespace vrn

@@ -17,11 +17,32 @@ const FontCache::Entry& FontCache::get(const ReportFont& f) {
     if (it != m_entries.constEnd())
         return **it;
     QFont font = f.toQFont();
-    QFontMetrics fm(font);
-    auto e = std::make_shared<Entry>(
-        Entry{font, fm, fm.size(0, QStringLiteral("Čy")).height(), fm.ascent()});
+    // Widths are sums of character advances; drawing must not kern or it would not match.
+    font.setKerning(false);
+    auto e = std::make_shared<Entry>(font);
     m_entries.insert(key, e);
     return *e;
+}
+
+FontCache::Entry::Entry(const QFont& f)
+    : font(f), metrics(f), metricsF(f), textHeight(metrics.size(0, QStringLiteral("Čy")).height()),
+      ascent(metrics.ascent()) {}
+
+int FontCache::Entry::width(const QString& text) const {
+    constexpr int tableSize = 0x2000;
+    if (m_advances.empty())
+        m_advances.assign(tableSize, -1.0f);
+    double w = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= tableSize || c.isMark())
+            return qRound(metricsF.horizontalAdvance(text)); // rare scripts: shape the text
+        float& a = m_advances[u];
+        if (a < 0)
+            a = static_cast<float>(metricsF.horizontalAdvance(c));
+        w += a;
+    }
+    return qRound(w);
 }
 
 // ---- Walk -------------------------------------------------------------------------------------

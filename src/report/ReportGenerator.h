@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 namespace vrn {
 
@@ -19,10 +21,18 @@ class ReportDataSet;
 class FontCache {
 public:
     struct Entry {
+        explicit Entry(const QFont& f);
         QFont font;
         QFontMetrics metrics;
+        QFontMetricsF metricsF;
         int textHeight; // height of "Čy"
         int ascent;
+        // Width of a text in whole pixels: the sum of the characters' advances, as the text is
+        // drawn (no kerning). Advances are looked up once per character and font.
+        int width(const QString& text) const;
+
+    private:
+        mutable std::vector<float> m_advances; // < 0: not yet measured
     };
     const Entry& get(const ReportFont& f);
     void clear() { m_entries.clear(); }

@@ -233,11 +233,11 @@ void TestPageGenerator::wrap() {
     QFETCH(QString, text);
     QFETCH(int, chars);
     QFETCH(QStringList, lines);
-    const QFont font = ReportFont(QStringLiteral("Courier New"), 12).toQFont();
-    const QFontMetrics fm(font);
-    QVERIFY(fm.horizontalAdvance(QStringLiteral("iiii")) == fm.horizontalAdvance("MMMM"));
+    FontCache cache;
+    const FontCache::Entry& font = cache.get(ReportFont(QStringLiteral("Courier New"), 12));
+    QCOMPARE(font.width(QStringLiteral("iiii")), font.width(QStringLiteral("MMMM")));
     QStringList out;
-    wrapTextLines(text, fm, fm.horizontalAdvance(QString(chars, QLatin1Char('x'))), out);
+    wrapTextLines(text, font, font.width(QString(chars, QLatin1Char('x'))), out);
     QCOMPARE(out, lines);
 }
 
@@ -347,6 +347,13 @@ void TestPageGenerator::bandBackgroundFrameAndShapes() {
     circle->Width = 100;
     circle->Height = 40;
     circle->Brush = QBrush(Qt::green);
+    // An opaque label in the band's colour over the shape must still cover it.
+    auto* cover = d->add<TLabel>();
+    cover->Left = 60;
+    cover->Top = 15;
+    cover->Width = 20;
+    cover->Height = 10;
+    cover->Color = QColor(0xE4, 0xE4, 0xE4);
     TVexoWMFGenerator g;
     g.Generate(s);
     const QImage img = render(g.pages(), 0);
@@ -360,6 +367,7 @@ void TestPageGenerator::bandBackgroundFrameAndShapes() {
     QCOMPARE(img.pixelColor(x + 109, y + 39), QColor(Qt::black));        // its far corner
     QCOMPARE(img.pixelColor(x + 110, y + 40), QColor(0xE4, 0xE4, 0xE4));
     QCOMPARE(img.pixelColor(x + 50, y + 25), QColor(Qt::red));
+    QCOMPARE(img.pixelColor(x + 70, y + 20), QColor(0xE4, 0xE4, 0xE4));
     // The circle is centred in its 100 x 40 box: 40 wide around x = 250.
     QCOMPARE(img.pixelColor(x + 250, y + 20), QColor(Qt::green));
     QCOMPARE(img.pixelColor(x + 225, y + 20), QColor(0xE4, 0xE4, 0xE4));
