@@ -132,8 +132,9 @@ void TZobrazeniReportu::setPages(std::vector<QPicture> pages, QSize sheetSize) {
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
 
-    // A fresh display for the new report.
-    delete takeWidget();
+    // A fresh display for the new report; the old one may be inside its own event handler.
+    if (QWidget* old = takeWidget())
+        old->deleteLater();
     m_display = new PageDisplay(this);
     m_display->resize(viewport()->size());
     setWidget(m_display);
