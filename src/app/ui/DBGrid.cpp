@@ -96,6 +96,8 @@ void TableModel::reload() {
     m_byRid.clear();
     m_atEnd = !m_table.isOpen();
     endResetModel();
+    // Only after every view has taken the reset may rows be fetched again.
+    emit currentMoved();
 }
 
 QVariant TableModel::data(const QModelIndex& index, int role) const {
@@ -166,7 +168,6 @@ DBGrid::DBGrid(Table& table, QList<TableModel::Column> columns, const QString& l
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { rowPicked(current); });
     connect(m_model, &TableModel::currentMoved, this, &DBGrid::followTable);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &DBGrid::followTable);
     followTable();
 }
 

@@ -1,0 +1,202 @@
+#include "Fixture.h"
+
+#include "access/ui/FormUzivatele.h"
+#include "app/ui/DBGrid.h"
+#include "app/ui/LabelEdit.h"
+#include "data/Error.h"
+#include "settings/IniFile.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace vrn;
+
+namespace {
+QString field(Fixture& fx, const char* name) {
+    return fx.dm->tabUzivatele->field(QString::fromLatin1(name)).asString();
+}
+} // namespace
+
+class TestFormUzivatele : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyTableStartsANewUser();
+    void surnameKeyFillsAnEmptyLogin();
+    void newUserIsStoredWithAHashedPassword();
+    void failedInsertKeepsNewUserMode();
+    void editKeepsPasswordUnlessTyped();
+    void badLevelLeavesRecordInEditState();
+    void deleteAsksByName();
+    void layoutAndPlacementAreKept();
+};
+
+void TestFormUzivatele::emptyTableStartsANewUser() {
+    Fixture fx;
+    fx.addUser("Jan", "Novák", "novak", "x", 70);
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    form.show();
+    QVERIFY(!form.newUserMode());
+    QCOMPARE(form.EdLogin->text(), QStringLiteral("novak"));
+    QCOMPARE(form.edPrava->text(), QStringLiteral("070"));
+    QVERIFY(form.EdHeslo->text().isEmpty()); // the hash is never shown
+    QVERIFY(!form.tlUlozZmeny->isEnabled());
+    // Deleting the only user: the next showing starts a new one.
+    fx.dialogs.expectMessage(MessageKind::Confirmation,
+                             QStringLiteral("Opravdu chcete odstranit uživatele \"Jan Novák\"?"),
+                             Ok);
+    form.tlOdstranUzivatele->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    form.hide();
+    form.show();
+    QVERIFY(form.newUserMode());
+    QCOMPARE(form.edPrava->text(), QStringLiteral("050"));
+    QVERIFY(form.EdJmeno->text().isEmpty());
+}
+
+void TestFormUzivatele::surnameKeyFillsAnEmptyLogin() {
+    Fixture fx;
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    form.show();
+    QTest::keyClicks(form.EdJmeno->edit(), QStringLiteral("Petr"));
+    QTest::keyClicks(form.EdPrijmeni->edit(), QStringLiteral("Dvorak"));
+    QCOMPARE(form.EdLogin->text(), QStringLiteral("Petr"));
+    // A login typed before stays.
+    form.tlNovyUzivatelClick();
+    QTest::keyClicks(form.EdJmeno->edit(), QStringLiteral("Eva"));
+    QTest::keyClicks(form.EdLogin->edit(), QStringLiteral("eva2"));
+    QTest::keyClicks(form.EdPrijmeni->edit(), QStringLiteral("Mala"));
+    QCOMPARE(form.EdLogin->text(), QStringLiteral("eva2"));
+}
+
+void TestFormUzivatele::newUserIsStoredWithAHashedPassword() {
+    Fixture fx;
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    form.show();
+    QVERIFY(form.newUserMode());
+    form.EdJmeno->setText(QStringLiteral("Jan"));
+    form.EdPrijmeni->setText(QStringLiteral("Novák"));
+    form.EdLogin->setText(QStringLiteral("novak"));
+    form.EdHeslo->setText(QStringLiteral("Tajné "));
+    QVERIFY(form.tlUlozZmeny->isEnabled());
+    form.tlUlozZmeny->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(!form.newUserMode());
+    QVERIFY(!form.tlUlozZmeny->isEnabled());
+    Table& t = *fx.dm->tabUzivatele;
+    QCOMPARE(t.recordCount(), 1);
+    t.first();
+    QCOMPARE(field(fx, "Login"), QStringLiteral("novak"));
+    QCOMPARE(t.field(QStringLiteral("Prava")).asInteger(), 50);
+    QVERIFY(field(fx, "Heslo") != QStringLiteral("Tajné "));
+    QVERIFY(verifyPassword(field(fx, "Heslo"), QStringLiteral("Tajné ")));
+    QVERIFY(form.EdHeslo->text().isEmpty());
+}
+
+void TestFormUzivatele::failedInsertKeepsNewUserMode() {
+    Fixture fx;
+    // The data layer's own text for a missing first name.
+    QString expected;
+    Table& t = *fx.dm->tabUzivatele;
+    try {
+        t.insert();
+        t.field(QStringLiteral("Prijmeni")).setAsString(QStringLiteral("Novák"));
+        t.field(QStringLiteral("Login")).setAsString(QStringLiteral("novak"));
+        t.field(QStringLiteral("Heslo")).setAsString(hashPassword(QStringLiteral("h")));
+        t.field(QStringLiteral("Prava")).setAsString(QStringLiteral("050"));
+        t.post();
+    } catch (const Error& e) {
+        expected = e.message();
+        t.cancel();
+    }
+    QVERIFY(!expected.isEmpty());
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    form.show();
+    form.EdPrijmeni->setText(QStringLiteral("Novák"));
+    form.EdLogin->setText(QStringLiteral("novak"));
+    form.EdHeslo->setText(QStringLiteral("h"));
+    fx.dialogs.expectMessage(MessageKind::Error, expected);
+    form.tlUlozZmeny->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(form.newUserMode());
+    QCOMPARE(form.EdLogin->text(), QStringLiteral("novak"));
+    QCOMPARE(t.state(), Table::State::Browse);
+    QCOMPARE(t.recordCount(), 0);
+    // Corrected, the next save inserts.
+    form.EdJmeno->setText(QStringLiteral("Jan"));
+    form.EdHeslo->setText(QStringLiteral("h"));
+    form.tlUlozZmeny->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(t.recordCount(), 1);
+    QVERIFY(!form.newUserMode());
+}
+
+void TestFormUzivatele::editKeepsPasswordUnlessTyped() {
+    Fixture fx;
+    fx.addUser("Jan", "Novák", "novak", "puvodni", 50);
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    form.show();
+    form.EdPrijmeni->setText(QStringLiteral("Nováček"));
+    form.edPrava->setText(QStringLiteral("999"));
+    form.tlUlozZmeny->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    Table& t = *fx.dm->tabUzivatele;
+    t.first();
+    QCOMPARE(field(fx, "Prijmeni"), QStringLiteral("Nováček"));
+    QCOMPARE(t.field(QStringLiteral("Prava")).asInteger(), 999);
+    QVERIFY(verifyPassword(field(fx, "Heslo"), QStringLiteral("puvodni")));
+    form.EdHeslo->setText(QStringLiteral("nove"));
+    form.tlUlozZmeny->click();
+    t.first();
+    QVERIFY(verifyPassword(field(fx, "Heslo"), QStringLiteral("nove")));
+}
+
+void TestFormUzivatele::badLevelLeavesRecordInEditState() {
+    Fixture fx;
+    fx.addUser("Jan", "Novák", "novak", "x", 50);
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    form.show();
+    form.edPrava->clear();
+    fx.dialogs.expectMessage(MessageKind::Error, QStringLiteral("Nesprávná hodnota práv!"));
+    form.tlUlozZmeny->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(fx.dm->tabUzivatele->state(), Table::State::Edit);
+    QVERIFY(form.tlUlozZmeny->isEnabled());
+    form.edPrava->setText(QStringLiteral("049"));
+    form.tlUlozZmeny->click();
+    QCOMPARE(fx.dm->tabUzivatele->state(), Table::State::Browse);
+    QCOMPARE(fx.dm->tabUzivatele->field(QStringLiteral("Prava")).asInteger(), 49);
+}
+
+void TestFormUzivatele::deleteAsksByName() {
+    Fixture fx;
+    fx.addUser("  Jan ", " Novák  ", "novak", "x", 50);
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    form.show();
+    fx.dialogs.expectMessage(MessageKind::Confirmation,
+                             QStringLiteral("Opravdu chcete odstranit uživatele \"Jan Novák\"?"),
+                             Cancel);
+    form.tlOdstranUzivatele->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(fx.dm->tabUzivatele->recordCount(), 1);
+}
+
+void TestFormUzivatele::layoutAndPlacementAreKept() {
+    Fixture fx;
+    IniFile setup(fx.dir + QStringLiteral("SETUP.INI"));
+    {
+        TFormUzivatele form(*fx.dm, fx.dialogs, &setup);
+        form.GridUzivatele->setColumnWidth(2, 173);
+        form.move(40, 50);
+        form.resize(600, 500);
+    }
+    QVERIFY(QFile::exists(fx.dir + QStringLiteral("GridUzivatele.nas")));
+    QVERIFY(setup.hasKey(QStringLiteral("Nastavení uživatelů"), QStringLiteral("Width")));
+    TFormUzivatele again(*fx.dm, fx.dialogs, &setup);
+    QVERIFY(again.GridUzivatele->layoutLoaded());
+    QCOMPARE(again.GridUzivatele->columnWidth(2), 173);
+    QCOMPARE(again.size(), QSize(600, 500));
+}
+
+QTEST_MAIN(TestFormUzivatele)
+#include "test_formuzivatele.moc"
