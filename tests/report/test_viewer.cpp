@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -439,6 +440,43 @@ private slots:
         QCOMPARE(f.printEvents, printed);
         QCOMPARE(pdfPageCount(pdf), pages);
         QVERIFY(f.bar.isHidden());
+    }
+
+    void printUsesTheReportsPaper_data() {
+        QTest::addColumn<bool>("landscape");
+        QTest::addColumn<int>("sizeKind");   // TVexoPageSize
+        QTest::addColumn<QSize>("mediaBox"); // points
+        QTest::newRow("A4 portrait") << false << int(TVexoPageSize::A4) << QSize(595, 842);
+        QTest::newRow("A4 landscape") << true << int(TVexoPageSize::A4) << QSize(842, 595);
+        QTest::newRow("A5 landscape") << true << int(TVexoPageSize::A5) << QSize(595, 420);
+    }
+    void printUsesTheReportsPaper() {
+        QFETCH(bool, landscape);
+        QFETCH(int, sizeKind);
+        QFETCH(QSize, mediaBox);
+        SheetFixture sf(2);
+        sf.sheet.Tiskarna.setVelikost_Listu(TVexoPageSize(sizeKind));
+        if (landscape)
+            sf.sheet.Tiskarna.setOrientace(poLandscape);
+        TestDialogs dialogs;
+        TZobrazeniReportu viewer(dialogs);
+        viewer.Report = &sf.sheet;
+        viewer.PreparePages();
+        const QString pdf =
+            m_dir.filePath(QStringLiteral("papir_%1.pdf").arg(QTest::currentDataTag()));
+        dialogs.answers.push_back([&](QPrinter* pr) {
+            pr->setOutputFormat(QPrinter::PdfFormat);
+            pr->setOutputFileName(pdf);
+            return true;
+        });
+        viewer.PrintReport();
+        QFile f(pdf);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QRegularExpression re(QStringLiteral("/MediaBox \\[0 0 ([\\d.]+) ([\\d.]+)\\]"));
+        const auto m = re.match(QString::fromLatin1(f.readAll()));
+        QVERIFY(m.hasMatch());
+        QCOMPARE(QSize(qRound(m.captured(1).toDouble()), qRound(m.captured(2).toDouble())),
+                 mediaBox);
     }
 
     void printCancelled() {

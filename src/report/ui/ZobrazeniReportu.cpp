@@ -318,6 +318,37 @@ void TZobrazeniReportu::PrintReport() {
         pr.setFromTo(1, count);
     pr.setPrintRange(QPrinter::AllPages);
     pr.setCopyCount(Report ? qMax(1, Report->Tiskarna.Kopii) : 1);
+    if (Report) {
+        // Offer the report's own paper: a page stretched onto other paper would be distorted.
+        const TTiskarna& t = Report->Tiskarna;
+        const bool landscape = t.Orientace() == poLandscape;
+        QPageSize size;
+        switch (t.Velikost_Listu()) {
+        case TVexoPageSize::A3:
+            size = QPageSize(QPageSize::A3);
+            break;
+        case TVexoPageSize::A4:
+            size = QPageSize(QPageSize::A4);
+            break;
+        case TVexoPageSize::A5:
+            size = QPageSize(QPageSize::A5);
+            break;
+        case TVexoPageSize::B4:
+            size = QPageSize(QPageSize::B4);
+            break;
+        case TVexoPageSize::B5:
+            size = QPageSize(QPageSize::B5);
+            break;
+        case TVexoPageSize::User:
+            size =
+                QPageSize(landscape ? QSizeF(t.Height(), t.Width()) : QSizeF(t.Width(), t.Height()),
+                          QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+            break;
+        }
+        if (size.isValid())
+            pr.setPageSize(size);
+        pr.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    }
     if (!m_dialogs.printDialog(&pr, false))
         return;
 
