@@ -66,7 +66,8 @@ TFormUzivatele::TFormUzivatele(TDM& dm, Dialogs& dialogs, IniFile* setup, QWidge
     fields->addWidget(EdLogin, 2, 0, 1, 2);
     fields->addWidget(EdHeslo, 3, 0, 1, 2);
     auto* pravaRow = new QHBoxLayout;
-    labPrava->setFixedWidth(134);
+    pravaRow->setSpacing(0);
+    labPrava->setFixedWidth(EdJmeno->labelWidth() + EdJmeno->gap());
     pravaRow->addWidget(labPrava);
     pravaRow->addWidget(edPrava);
     pravaRow->addStretch(1);

@@ -159,6 +159,12 @@ DBGrid::DBGrid(Table& table, QList<TableModel::Column> columns, const QString& l
     horizontalHeader()->setHighlightSections(false);
     if (!m_layoutPath.isEmpty())
         m_layoutLoaded = loadGridLayout(horizontalHeader(), m_model->fieldNames(), m_layoutPath);
+    if (!m_layoutLoaded) {
+        // Without a saved layout every title fits its column.
+        for (int i = 0; i < m_model->columnCount(); ++i)
+            setColumnWidth(i, qMax(horizontalHeader()->sectionSizeHint(i) + 8,
+                                   horizontalHeader()->defaultSectionSize()));
+    }
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { emit titleClicked(column, m_model->fieldAt(column)); });
