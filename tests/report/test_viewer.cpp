@@ -479,6 +479,34 @@ private slots:
                  mediaBox);
     }
 
+    void noSecondJobWhilePrinting() {
+        Fixture f(3);
+        const QString pdf = m_dir.filePath("jednou.pdf");
+        auto toPdf = [&](QPrinter* pr) {
+            pr->setOutputFormat(QPrinter::PdfFormat);
+            pr->setOutputFileName(pdf);
+            return true;
+        };
+        f.dialogs.answers.push_back(toPdf);
+        f.dialogs.answers.push_back(toPdf);
+        // A click on the print button while pages go out, as pending events would bring it.
+        f.viewer.OnPrint = [&](TZobrazeniReportu* v, int p) {
+            f.printEvents << p;
+            v->PrintReport();
+            v->ExportImages(m_dir.filePath("behem.png"), true);
+        };
+        f.viewer.PrintReport();
+        QCOMPARE(f.dialogs.printDialogs, 1);
+        QCOMPARE(f.printEvents, (QList<int>{1, 2, 3}));
+        QCOMPARE(f.afterEvents, QList<int>{3});
+        QCOMPARE(pdfPageCount(pdf), 3);
+        QVERIFY(!QFile::exists(m_dir.filePath("behem.png")));
+        // Afterwards the viewer prints again.
+        f.viewer.OnPrint = nullptr;
+        f.viewer.PrintReport();
+        QCOMPARE(f.dialogs.printDialogs, 2);
+    }
+
     void printCancelled() {
         Fixture f(5);
         f.dialogs.answers.push_back([](QPrinter*) { return false; });

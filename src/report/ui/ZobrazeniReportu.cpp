@@ -303,8 +303,13 @@ void TZobrazeniReportu::hideProgress() {
 }
 
 void TZobrazeniReportu::PrintReport() {
+    // Pending events run between pages; a second job started from them would share the printer.
+    if (m_busy)
+        return;
+    m_busy = true;
     // Fires whatever happens, before an error reaches the caller.
     auto after = qScopeGuard([this] {
+        m_busy = false;
         hideProgress();
         if (OnAfterPrint)
             OnAfterPrint(this, PageCount());
@@ -636,6 +641,10 @@ void TZobrazeniReportu::saveImage(const QImage& image, const QString& path, cons
 }
 
 void TZobrazeniReportu::ExportImages(const QString& fileName, bool oneFile) {
+    if (m_busy)
+        return;
+    m_busy = true;
+    auto idle = qScopeGuard([this] { m_busy = false; });
     BusyCursor busy;
     const std::vector<QPicture> pages = m_pages;
     const QSize sheet = m_sheetSize;

@@ -133,6 +133,7 @@ private:
     QSize m_sheetSize{793, 1121};
     int m_current = 0;
     int m_zoom = 100;
+    bool m_busy = false; // printing or exporting pictures
     std::unique_ptr<QPrinter> m_printer;
 };
 
