@@ -107,6 +107,12 @@ void TestFormPrava::gridAndTableFollowEachOther() {
         grid.model()->fetchMore({});
     QCOMPARE(grid.model()->rowCount(), 10);
     QCOMPARE(grid.currentIndex().row(), 0);
+    // A title named like an index switches to it; the others leave the order alone.
+    t.setFiltered(false);
+    emit grid.horizontalHeader()->sectionClicked(2);
+    QCOMPARE(t.indexName(), QStringLiteral("Prava"));
+    emit grid.horizontalHeader()->sectionClicked(1);
+    QCOMPARE(t.indexName(), QStringLiteral("Prava"));
 }
 
 QTEST_MAIN(TestFormPrava)

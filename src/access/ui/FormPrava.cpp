@@ -39,6 +39,7 @@ TFormPrava::TFormPrava(TDM& dm, Dialogs& dialogs, IniFile* setup, AppWindows* wi
                             {QStringLiteral("Prava"), QStringLiteral("Práva:")}},
                            dm.ProgramDir + QStringLiteral("GridPrava.nas"), this);
     GridPrava->setObjectName(QStringLiteral("GridPrava"));
+    GridPrava->setIndexOnTitleClick(false);
     if (!GridPrava->layoutLoaded()) {
         GridPrava->setColumnWidth(0, 220);
         GridPrava->setColumnWidth(1, 300);

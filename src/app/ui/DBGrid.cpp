@@ -166,8 +166,14 @@ DBGrid::DBGrid(Table& table, QList<TableModel::Column> columns, const QString& l
                                    horizontalHeader()->defaultSectionSize()));
     }
 
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { emit titleClicked(column, m_model->fieldAt(column)); });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        const QString field = m_model->fieldAt(column);
+        Table& t = m_model->table();
+        if (m_indexOnTitleClick && t.isOpen() &&
+            t.indexNames().contains(field, Qt::CaseInsensitive))
+            t.setIndexName(field);
+        emit titleClicked(column, field);
+    });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
         emit cellClicked(i.column(), m_model->fieldAt(i.column()));
     });

@@ -86,6 +86,9 @@ public:
     const QString& layoutPath() const { return m_layoutPath; }
     bool layoutLoaded() const { return m_layoutLoaded; }
     bool saveLayout() const;
+    // A title click switches the table to the index named like the column's field, when the
+    // table has one. Off where the window maps titles to indexes itself.
+    void setIndexOnTitleClick(bool on) { m_indexOnTitleClick = on; }
 
 signals:
     void titleClicked(int column, const QString& field);
@@ -99,6 +102,7 @@ private:
     QString m_layoutPath;
     bool m_layoutLoaded = false;
     bool m_syncing = false;
+    bool m_indexOnTitleClick = true;
 };
 
 // First, prior, next, last and refresh over a table.
