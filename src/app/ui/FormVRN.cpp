@@ -108,8 +108,9 @@ TFormVRN::TFormVRN(const QString& programDir, Dialogs& dialogs, AppWindows& wind
 }
 
 TFormVRN::~TFormVRN() {
-    // The menus use the style; they go before it.
-    menuBar()->clear();
+    // The menus outlive the style among this window's children; let go of it first.
+    for (QMenu* m : findChildren<QMenu*>())
+        m->setStyle(nullptr);
 }
 
 QPushButton* TFormVRN::makeButton(QWidget* panel, const char* name, const QString& caption,
