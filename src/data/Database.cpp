@@ -86,8 +86,14 @@ Database::~Database() {
         ::close(fd);
     }
     m_locks.clear();
-    if (m_db.isOpen())
+    if (m_db.isOpen()) {
+        // Keeps the planner's statistics fresh as the tables grow; bounded, so closing stays quick.
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("PRAGMA analysis_limit=1000"));
+        q.exec(QStringLiteral("PRAGMA optimize"));
+        q.finish();
         m_db.close();
+    }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
 }
@@ -157,15 +163,7 @@ void Database::createTable(const TableDef& def) {
     begin();
     try {
         execSql(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(def.name), cols.join(u", ")));
-        for (const IndexDef& ix : def.indexes) {
-            QStringList keys;
-            for (const QString& name : ix.fields)
-                keys << keyColumn(def.fields[def.fieldIndex(name)]);
-            execSql(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                        .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
-                             quoted(def.name + QStringLiteral("__") + ix.name), quoted(def.name),
-                             keys.join(u", ")));
-        }
+        createIndexes(def);
         if (def.hasAutoInc()) {
             QSqlQuery q = prepare(
                 QStringLiteral("INSERT OR IGNORE INTO _counters (tab, value) VALUES (?, 0)"));
@@ -177,6 +175,24 @@ void Database::createTable(const TableDef& def) {
         rollback();
         throw;
     }
+}
+
+void Database::createIndexes(const TableDef& def) {
+    for (const IndexDef& ix : def.indexes) {
+        QStringList keys;
+        for (const QString& name : ix.fields)
+            keys << keyColumn(def.fields[def.fieldIndex(name)]);
+        execSql(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                    .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
+                         quoted(def.name + QStringLiteral("__") + ix.name), quoted(def.name),
+                         keys.join(u", ")));
+    }
+}
+
+void Database::dropIndexes(const TableDef& def) {
+    for (const IndexDef& ix : def.indexes)
+        execSql(QStringLiteral("DROP INDEX IF EXISTS %1")
+                    .arg(quoted(def.name + QStringLiteral("__") + ix.name)));
 }
 
 bool Database::tableExists(const QString& table) {

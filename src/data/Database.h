@@ -29,6 +29,10 @@ public:
     // they are (an older table keeps its older columns).
     void createMissingTables();
     bool tableExists(const QString& table);
+    // Secondary indexes of a table; a large load drops them and builds them again afterwards,
+    // which sorts once instead of inserting into every index record by record.
+    void dropIndexes(const TableDef& def);
+    void createIndexes(const TableDef& def);
     QStringList columnNames(const QString& table);
 
     // Prepares and runs a statement; throws vrn::Error with the engine's text on failure.

@@ -579,15 +579,18 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
         counts.goods = a.count();
     }
     {
+        db.dropIndexes(table("Smlouvy"));
         BulkAppender a(db, table("Smlouvy"));
         for (const QVariantMap& c : contracts)
             a.append(c);
         a.finish();
         counts.contracts = a.count();
+        db.createIndexes(table("Smlouvy"));
     }
     say(QStringLiteral("Pokladna..."));
     {
         // Cash records go in time order; a closing follows every day that had movements.
+        db.dropIndexes(table("Pokladna"));
         BulkAppender a(db, table("Pokladna"));
         BulkAppender u(db, table("Uzaverky"));
         const QStringList kinds{"Přijatá kauce", "Vrácená kauce", "Tržba",
@@ -646,6 +649,8 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
         close();
         a.finish();
         u.finish();
+        say(QStringLiteral("Indexy pokladny..."));
+        db.createIndexes(table("Pokladna"));
         counts.cash = a.count();
         counts.closings = u.count();
     }
@@ -675,6 +680,9 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
         a.finish();
     }
     tx.commit();
+    // Statistics let the planner walk an index in order instead of sorting a large match.
+    say(QStringLiteral("Statistiky indexů..."));
+    db.execSql(QStringLiteral("ANALYZE"));
     return counts;
 }
 

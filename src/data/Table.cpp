@@ -9,13 +9,16 @@
 #include <algorithm>
 #include <cfloat>
 #include <limits>
+#include <map>
 
 namespace vrn {
 
 namespace {
 
-// Records read per query: small enough for a fast first screen, large enough for scans.
-constexpr int kBlock = 200;
+// Records read per query: the first block of a view is one screen, later ones are larger so
+// that scans pay for few queries.
+constexpr int kFirstBlock = 64;
+constexpr int kBlock = 256;
 // Cached records around the current one before the far end is dropped.
 constexpr size_t kMaxCached = 4 * kBlock;
 
@@ -102,7 +105,9 @@ void Field::clear() {
 struct Table::Queries {
     QString forwardFromStart, forwardAfter, backwardFromEnd, backwardBefore;
     QVariantList whereBinds;
-    std::optional<QSqlQuery> qForwardFromStart, qForwardAfter, qBackwardFromEnd, qBackwardBefore;
+    // Prepared statements by kind (0..3) and row count: the count is written into the text so
+    // that the planner knows how few rows are wanted.
+    std::map<std::pair<int, int>, QSqlQuery> prepared;
 };
 
 Table::Table(Database& db, const TableDef& def) : m_db(db), m_def(def) {
@@ -249,7 +254,7 @@ void Table::rebuildQueries() {
     QVariantList dummy;
     const QString after = whereClause(dummy, tuple + QStringLiteral(" > ") + values);
     const QString before = whereClause(dummy, tuple + QStringLiteral(" < ") + values);
-    const QString limit = QStringLiteral(" LIMIT ?");
+    const QString limit = QStringLiteral(" LIMIT %1");
     m_q->forwardFromStart = base + plain + QStringLiteral(" ORDER BY ") + orderBy(false) + limit;
     m_q->forwardAfter = base + after + QStringLiteral(" ORDER BY ") + orderBy(false) + limit;
     m_q->backwardFromEnd = base + plain + QStringLiteral(" ORDER BY ") + orderBy(true) + limit;
@@ -316,25 +321,21 @@ std::vector<TableRow> Table::fetch(const TableRow* from, int count, bool backwar
     checkOpen();
     if (!m_q)
         rebuildQueries();
-    std::optional<QSqlQuery>* slot;
-    const QString* sql;
-    if (backward) {
-        slot = from ? &m_q->qBackwardBefore : &m_q->qBackwardFromEnd;
-        sql = from ? &m_q->backwardBefore : &m_q->backwardFromEnd;
-    } else {
-        slot = from ? &m_q->qForwardAfter : &m_q->qForwardFromStart;
-        sql = from ? &m_q->forwardAfter : &m_q->forwardFromStart;
+    const int kind = (backward ? 2 : 0) + (from ? 1 : 0);
+    auto it = m_q->prepared.find({kind, count});
+    if (it == m_q->prepared.end()) {
+        const QString* sql = backward ? (from ? &m_q->backwardBefore : &m_q->backwardFromEnd)
+                                      : (from ? &m_q->forwardAfter : &m_q->forwardFromStart);
+        it =
+            m_q->prepared.emplace(std::make_pair(kind, count), m_db.prepare(sql->arg(count))).first;
     }
-    if (!*slot)
-        slot->emplace(m_db.prepare(*sql));
-    QSqlQuery& q = **slot;
+    QSqlQuery& q = it->second;
     int i = 0;
     for (const QVariant& v : m_q->whereBinds)
         q.bindValue(i++, v);
     if (from)
         for (const QVariant& v : keyOf(*from))
             q.bindValue(i++, v);
-    q.bindValue(i, count);
     m_db.exec(q);
     std::vector<TableRow> rows;
     rows.reserve(static_cast<size_t>(count));
@@ -431,7 +432,7 @@ void Table::changed() {
 
 void Table::first() {
     checkBrowse();
-    std::vector<TableRow> rows = fetch(nullptr, kBlock, false);
+    std::vector<TableRow> rows = fetch(nullptr, kFirstBlock, false);
     m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     m_pos = m_rows.empty() ? -1 : 0;
     m_bof = true;
@@ -441,7 +442,7 @@ void Table::first() {
 
 void Table::last() {
     checkBrowse();
-    std::vector<TableRow> rows = fetch(nullptr, kBlock, true);
+    std::vector<TableRow> rows = fetch(nullptr, kFirstBlock, true);
     m_rows.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
     m_pos = static_cast<int>(m_rows.size()) - 1;
     m_eof = true;
