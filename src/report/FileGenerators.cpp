@@ -2,11 +2,11 @@
 
 #include "data/CzechText.h"
 #include "data/Error.h"
+#include "data/SafeFile.h"
 #include "report/FreeExcelS.h"
 #include "report/ReportDataSet.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -22,11 +22,11 @@ void saveReportLines(const QStringList& lines, const QString& fileName) {
         bytes += toWindows1250(l);
         bytes += "\r\n";
     }
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    QString why;
+    if (!saveFileContents(fileName, bytes, &why))
         throw Error(
             QStringLiteral("Soubor „%1“ nelze uložit.").arg(QDir::toNativeSeparators(fileName)),
-            f.errorString());
+            why);
 }
 
 namespace {
