@@ -239,6 +239,13 @@ private Q_SLOTS:
         QCOMPARE(dm.tabKasa->field("Suma_vc").asFloat(), 100.0);
     }
 
+    void runAndWaitGivesTheExitCode() {
+        auto dm = makeDm();
+        QCOMPARE(dm->RunAndWait(QStringLiteral("/bin/sh"), QStringLiteral("-c \"exit 3\"")), 3);
+        QCOMPARE(dm->RunAndWait(programDir() + QStringLiteral("no-such-program"), QString()), 0);
+        QVERIFY(m_dialogs.problems().isEmpty());
+    }
+
     void connectionRetryAndGivingUp() {
         QFile blocker(m_dir->path() + QStringLiteral("/file"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
