@@ -97,6 +97,17 @@ void TestFormPrava::gridAndTableFollowEachOther() {
     QCOMPARE(grid.currentIndex().row(), 449);
     QCOMPARE(grid.model()->data(grid.model()->index(449, 0)).toString(),
              QStringLiteral("Okno 449"));
+    // Per-cell drawing goes through the hook; titles from the columns or the field names.
+    grid.tableModel()->onDrawCell = [](const TableRow& row, const QString& field, CellStyle& s) {
+        if (field == QStringLiteral("Prava") && row.values.value(2).toInt() >= 445)
+            s.background = QColor(255, 255, 128);
+    };
+    QCOMPARE(grid.model()->data(grid.model()->index(449, 2), Qt::BackgroundRole).value<QColor>(),
+             QColor(255, 255, 128));
+    QVERIFY(!grid.model()->data(grid.model()->index(449, 1), Qt::BackgroundRole).isValid());
+    QVERIFY(!grid.model()->data(grid.model()->index(10, 2), Qt::BackgroundRole).isValid());
+    QCOMPARE(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("Prvek"));
     grid.setCurrentIndex(grid.model()->index(10, 1));
     QCOMPARE(t.field(QStringLiteral("Okno")).asString(), QStringLiteral("Okno 010"));
     // A change of the table's view reloads the grid.

@@ -187,8 +187,12 @@ void TestLogin::windowFlow() {
     // Nothing chosen: the button does nothing.
     form.tlPrihlas->click();
     QVERIFY(form.isVisible());
-    // Wrong password: message, emptied field, window stays.
+    // Choosing a login empties the password field.
+    form.Heslo->setText(QStringLiteral("zbytek"));
     choose(form, "novak");
+    emit form.Login->activated(form.Login->currentIndex());
+    QVERIFY(form.Heslo->text().isEmpty());
+    // Wrong password: message, emptied field, window stays.
     form.Heslo->setText(QStringLiteral("spatne"));
     fx.dialogs.expectMessage(MessageKind::Error, kWrong);
     QTest::keyClick(form.Heslo, Qt::Key_Return);
