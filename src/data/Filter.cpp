@@ -195,11 +195,14 @@ private:
             fail(lit.pos, QStringLiteral("pole „%1“ nelze porovnat s logickou hodnotou %2")
                               .arg(f.name, lit.text));
         if (f.type == FieldType::String) {
-            QString value = lit.text;
+            // An empty literal must stay an empty text: a null one would be bound as NULL.
+            QString value = lit.text.isNull() ? QStringLiteral("") : lit.text;
             const QString binary = QStringLiteral(" COLLATE BINARY");
             if ((m_options & FilterPrefixWildcard) && value.endsWith(QLatin1Char('*')) &&
                 (op == QLatin1String("=") || op == QLatin1String("<>"))) {
                 value.chop(1);
+                if (value.isNull())
+                    value = QStringLiteral("");
                 m_binds << static_cast<int>(value.size()) << value;
                 return QStringLiteral("substr(%1, 1, ?) %2 ?%3")
                     .arg(col, op, ci ? QString() : binary);

@@ -917,7 +917,8 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
         const QString col = Database::quoted(f.name);
         const QVariant v = toStorage(f, values[i]);
         if (f.type == FieldType::String) {
-            const QString s = v.toString();
+            // A null text would be bound as NULL and match nothing; it means the empty text.
+            const QString s = v.toString().isNull() ? QStringLiteral("") : v.toString();
             const QString exact =
                 options.caseInsensitive ? QString() : QStringLiteral(" COLLATE BINARY");
             if (options.partialKey) {

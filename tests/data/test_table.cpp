@@ -284,6 +284,8 @@ private Q_SLOTS:
         QTest::newRow("not equal text")
             << "Typ_transakce<>'Tržba'" << 0 << QStringList{"200", "-50"};
         QTest::newRow("quote in literal") << "Poznamka='O''Brien'" << 0 << QStringList{};
+        QTest::newRow("empty text") << "Poznamka='' AND Suma>150" << 0 << QStringList{"200", "300"};
+        QTest::newRow("non-empty text") << "Poznamka<>''" << 0 << QStringList{"-50"};
     }
     void filters() {
         QFETCH(QString, filter);
@@ -295,6 +297,10 @@ private Q_SLOTS:
         addCash(t, "02.03.2008 10:00", "Vklad", "200");
         addCash(t, "03.03.2008 10:00", "Tržba", "300");
         addCash(t, "04.03.2008 10:00", "Výběr", "-50");
+        t.last();
+        t.edit();
+        t.field("Poznamka").setValue("odvod");
+        t.post();
         t.setFilterOptions(options);
         t.setFilter(filter);
         t.setFiltered(true);
