@@ -228,9 +228,7 @@ private:
     qint64 m_count = -1;
 
     TableRow m_edit;
-    State m_stateBeforeCalc = State::Browse;
     mutable TableRow* m_calcRow = nullptr;
-    mutable State m_calcSavedState = State::Browse;
 
     struct Queries;
     std::unique_ptr<Queries> m_q;
