@@ -42,6 +42,7 @@ private slots:
     void messageButtons_data();
     void messageButtons();
     void closeBoxAnswersCancel();
+    void carriageReturnsBreakLines();
     void infoWindow();
 };
 
@@ -93,6 +94,22 @@ void TestQtDialogs::closeBoxAnswersCancel() {
     });
     QCOMPARE(dialogs.confirm(QStringLiteral("Chcete opravdu ukočit program VRN?"), Ok | Cancel),
              Cancel);
+}
+
+void TestQtDialogs::carriageReturnsBreakLines() {
+    QtDialogs dialogs;
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                shown = box->text();
+                box->reject();
+            }
+    });
+    dialogs.confirm(QStringLiteral("Nelze zjistit číslo smlouvy!\rJiný klient ji zřejmě nyní "
+                                   "zpracovává...\rČekat dál?"));
+    QCOMPARE(shown, QStringLiteral("Nelze zjistit číslo smlouvy!\nJiný klient ji zřejmě nyní "
+                                   "zpracovává...\nČekat dál?"));
 }
 
 void TestQtDialogs::infoWindow() {

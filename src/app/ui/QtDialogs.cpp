@@ -64,7 +64,11 @@ Button QtDialogs::message(MessageKind kind, const QString& text, Buttons buttons
                           const QString& caption) {
     QMessageBox box(m_parent);
     box.setWindowTitle(caption.isEmpty() ? captionFor(kind) : caption);
-    box.setText(text);
+    // Messages break lines with CR as well as LF; a label only breaks on LF.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    box.setText(shown);
     box.setTextFormat(Qt::PlainText);
     switch (kind) {
     case MessageKind::Warning:
@@ -188,6 +192,9 @@ bool QtDialogs::printDialog(QPrinter* printer, bool setupOnly) {
         return dlg.exec() == QDialog::Accepted;
     }
     QPrintDialog dlg(printer, m_parent);
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, true);
+    dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);
     return dlg.exec() == QDialog::Accepted;
 }
 
