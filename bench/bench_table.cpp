@@ -1,6 +1,7 @@
 // Table layer against plain SQL on a large sample database: a filtered scan of the cash book
 // with its calculated fields, the first screen of a filtered indexed cursor, locating a contract
 // and switching the contract index. Usage: bench_table WORKDIR
+#include "app/ui/DBGrid.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -226,6 +227,33 @@ int main(int argc, char** argv) {
              "switch the contract index and read 50 rows: table layer %1 ms, plain SQL %2 ms")
              .arg(median(switchMs), 0, 'f', 2)
              .arg(median(switchSqlMs), 0, 'f', 2));
+    // 5. A grid over the whole cash book: open it, jump to the last record, back to the first.
+    {
+        kasa.setFiltered(false);
+        kasa.setIndexName(QStringLiteral("Datum_cas"));
+        std::vector<double> gridMs;
+        for (int run = 0; run < kRuns; ++run) {
+            QElapsedTimer t;
+            t.start();
+            TableModel model(
+                kasa, {{"Datum_cas", {}}, {"Typ_transakce", {}}, {"Suma", {}}, {"Suma_vc", {}}});
+            kasa.last();
+            const int last = model.currentRowNumber();
+            for (int r = last; r > last - 50 && r >= 0; --r)
+                checksum += model.data(model.index(r, 3), Qt::DisplayRole).toString().size();
+            kasa.first();
+            checksum += model.currentRowNumber();
+            gridMs.push_back(t.nsecsElapsed() / 1e6);
+            if (last != model.rowCount() - 1)
+                line(QStringLiteral("grid row of the last record is %1 of %2")
+                         .arg(last)
+                         .arg(model.rowCount()));
+        }
+        line(QStringLiteral("grid over %1 cash records: open, jump to the last, show 50 rows, back "
+                            "to the first: %2 ms")
+                 .arg(kasa.recordCount())
+                 .arg(median(gridMs), 0, 'f', 1));
+    }
     if (checksum < 0)
         line(QString()); // keeps the reads from being optimised away
 

@@ -1000,6 +1000,46 @@ std::vector<TableRow> Table::readRows(const TableRow* from, int count, bool back
     return rows;
 }
 
+std::vector<TableRow> Table::readRowsAt(qint64 position, int count) {
+    checkOpen();
+    if (position <= 0)
+        return readRows(nullptr, count);
+    QVariantList binds;
+    QSqlQuery q = m_db.prepare(
+        QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5 OFFSET %6")
+            .arg(m_columns, Database::quoted(m_def.name), whereClause(binds), orderBy(false))
+            .arg(count)
+            .arg(position));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    m_db.exec(q);
+    std::vector<TableRow> rows;
+    while (q.next())
+        rows.push_back(readRow(q));
+    for (TableRow& r : rows)
+        computeCalc(r);
+    return rows;
+}
+
+qint64 Table::positionOf(const TableRow& row) {
+    checkOpen();
+    QStringList keyCols;
+    for (int f : m_keyFields)
+        keyCols << Database::keyColumn(m_def.fields[f]);
+    keyCols << QStringLiteral("_rid");
+    QStringList marks(keyCols.size(), QStringLiteral("?"));
+    QVariantList binds;
+    const QString where = whereClause(
+        binds, QStringLiteral("(%1) < (%2)").arg(keyCols.join(u", "), marks.join(u", ")));
+    binds << keyOf(row);
+    QSqlQuery q = m_db.prepare(
+        QStringLiteral("SELECT count(*) FROM %1%2").arg(Database::quoted(m_def.name), where));
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    m_db.exec(q);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
 QString Table::displayText(const TableRow& row, int field) const {
     if (field < 0 || field >= row.values.size())
         return {};

@@ -177,6 +177,10 @@ public:
     // in the current order, filter and range; with no row given, from the start (or end).
     // Calculated fields are filled. Backward blocks come nearest-first.
     std::vector<TableRow> readRows(const TableRow* from, int count, bool backward = false);
+    // Random access for grids over large tables: the rows from a position of the current view,
+    // and the position a row has in it (the number of rows before its key).
+    std::vector<TableRow> readRowsAt(qint64 position, int count);
+    qint64 positionOf(const TableRow& row);
     TableRow currentRow() const;
     QString displayText(const TableRow& row, int field) const;
     int currentRowIndexHint() const { return m_pos; }

@@ -7,11 +7,15 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace vrn {
 
 namespace {
 constexpr int kBlock = 200;
-}
+// Blocks kept in memory: a few screens around every place the view has been.
+constexpr size_t kMaxBlocks = 40;
+} // namespace
 
 TableModel::TableModel(Table& table, QList<Column> columns, QObject* parent)
     : QAbstractTableModel(parent), m_table(table), m_columns(std::move(columns)) {
@@ -21,6 +25,7 @@ TableModel::TableModel(Table& table, QList<Column> columns, QObject* parent)
         if (c.title.isEmpty())
             c.title = f && !f->displayLabel().isEmpty() ? f->displayLabel() : c.field;
     }
+    m_count = m_table.isOpen() ? static_cast<int>(m_table.recordCount()) : 0;
     m_table.addListener(this);
 }
 
@@ -36,42 +41,64 @@ QStringList TableModel::fieldNames() const {
 }
 
 int TableModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : m_count;
 }
 
 int TableModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
 }
 
-bool TableModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !m_atEnd && m_table.isOpen();
+bool TableModel::canFetchMore(const QModelIndex&) const {
+    return false; // every row is addressable at once
 }
 
-void TableModel::fetchMore(const QModelIndex& parent) {
-    if (canFetchMore(parent))
-        fetchBlock();
-}
+void TableModel::fetchMore(const QModelIndex&) {}
 
-void TableModel::fetchBlock() {
-    const TableRow* from = m_rows.empty() ? nullptr : &m_rows.back();
-    std::vector<TableRow> more = m_table.readRows(from, kBlock);
-    if (static_cast<int>(more.size()) < kBlock)
-        m_atEnd = true;
-    if (more.empty())
+void TableModel::forget(int number) const {
+    const auto it = m_blocks.find(number);
+    if (it == m_blocks.end())
         return;
-    const int first = static_cast<int>(m_rows.size());
-    beginInsertRows({}, first, first + static_cast<int>(more.size()) - 1);
-    for (TableRow& r : more) {
-        m_byRid[r.rid] = static_cast<int>(m_rows.size());
-        m_rows.push_back(std::move(r));
+    for (const TableRow& r : it->second)
+        m_byRid.erase(r.rid);
+    m_blocks.erase(it);
+}
+
+const std::vector<TableRow>* TableModel::block(int number) const {
+    const auto found = m_blocks.find(number);
+    if (found != m_blocks.end())
+        return &found->second;
+    if (!m_table.isOpen() || number < 0 || number * kBlock >= m_count)
+        return nullptr;
+    // A neighbour already read gives the rows by key; otherwise read by position.
+    std::vector<TableRow> rows;
+    const auto before = m_blocks.find(number - 1);
+    if (before != m_blocks.end() && static_cast<int>(before->second.size()) == kBlock) {
+        rows = m_table.readRows(&before->second.back(), kBlock);
+    } else {
+        const auto after = m_blocks.find(number + 1);
+        if (after != m_blocks.end() && !after->second.empty()) {
+            rows = m_table.readRows(&after->second.front(), kBlock, true);
+            std::reverse(rows.begin(), rows.end());
+        } else {
+            rows = m_table.readRowsAt(static_cast<qint64>(number) * kBlock, kBlock);
+        }
     }
-    endInsertRows();
+    while (m_lru.size() >= kMaxBlocks) {
+        forget(m_lru.front());
+        m_lru.pop_front();
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_byRid[rows[i].rid] = number * kBlock + static_cast<int>(i);
+    m_lru.push_back(number);
+    return &(m_blocks[number] = std::move(rows));
 }
 
 const TableRow* TableModel::rowAt(int row) const {
-    if (row < 0 || row >= static_cast<int>(m_rows.size()))
+    if (row < 0 || row >= m_count)
         return nullptr;
-    return &m_rows[static_cast<size_t>(row)];
+    const std::vector<TableRow>* rows = block(row / kBlock);
+    const size_t i = static_cast<size_t>(row % kBlock);
+    return rows && i < rows->size() ? &(*rows)[i] : nullptr;
 }
 
 int TableModel::currentRowNumber() {
@@ -80,23 +107,25 @@ int TableModel::currentRowNumber() {
     const qint64 rid = m_table.bookmark();
     if (rid == 0)
         return -1;
-    for (;;) {
-        const auto it = m_byRid.find(rid);
-        if (it != m_byRid.end())
-            return it->second;
-        if (m_atEnd)
-            return -1;
-        fetchBlock();
-    }
+    const auto it = m_byRid.find(rid);
+    if (it != m_byRid.end())
+        return it->second;
+    const qint64 position = m_table.positionOf(m_table.currentRow());
+    if (position >= m_count)
+        return -1;
+    const TableRow* row = rowAt(static_cast<int>(position));
+    // A record outside the filter has a position but is not in the view.
+    return row && row->rid == rid ? static_cast<int>(position) : -1;
 }
 
 void TableModel::reload() {
     beginResetModel();
-    m_rows.clear();
+    m_blocks.clear();
+    m_lru.clear();
     m_byRid.clear();
-    m_atEnd = !m_table.isOpen();
+    m_count = m_table.isOpen() ? static_cast<int>(m_table.recordCount()) : 0;
     endResetModel();
-    // Only after every view has taken the reset may rows be fetched again.
+    // Only after every view has taken the reset may rows be read again.
     emit currentMoved();
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QTableView>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -23,7 +24,8 @@ struct CellStyle {
 };
 
 // A read-only model over a Table: columns are fields (titled by their display labels unless
-// given), rows are read in blocks as the view needs them.
+// given). The row count comes from the table; rows are read in blocks where the view looks, so
+// a jump to the end of a million records reads one block, not every record before it.
 class TableModel : public QAbstractTableModel, public TableListener {
     Q_OBJECT
 public:
@@ -50,7 +52,7 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
     const TableRow* rowAt(int row) const;
-    // The row of the table's current record, loading rows up to it; -1 when there is none.
+    // The row of the table's current record; -1 when there is none or it is outside the view.
     int currentRowNumber();
     // Drops every cached row; the view reloads.
     void reload();
@@ -62,14 +64,17 @@ signals:
     void currentMoved();
 
 private:
-    void fetchBlock();
+    const std::vector<TableRow>* block(int number) const;
+    void forget(int number) const;
 
     Table& m_table;
     QList<Column> m_columns;
     QVector<int> m_fieldIndex;
-    std::vector<TableRow> m_rows;
-    std::unordered_map<qint64, int> m_byRid;
-    bool m_atEnd = false;
+    int m_count = 0;
+    // Blocks of rows by block number, the order they were read in, and rows by insertion key.
+    mutable std::unordered_map<int, std::vector<TableRow>> m_blocks;
+    mutable std::deque<int> m_lru;
+    mutable std::unordered_map<qint64, int> m_byRid;
 };
 
 // The grid over a table: follows the table's current record and moves it when the user picks

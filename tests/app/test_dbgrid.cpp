@@ -1,0 +1,81 @@
+#include "app/ui/DBGrid.h"
+#include "data/BulkAppender.h"
+#include "data/Database.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vrn;
+
+// The grid over a large table reads only where the view looks, and follows the table's cursor
+// to any position both ways.
+class TestDBGrid : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Database> m_db;
+    static constexpr int kRows = 20000;
+
+private Q_SLOTS:
+    void init() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_db = std::make_unique<Database>(m_dir->path() + QStringLiteral("/DATA/"));
+        Transaction tx(*m_db);
+        BulkAppender a(*m_db, *findTableDef(QStringLiteral("Kody")));
+        // Inserted in reverse so that the index order differs from the insertion order.
+        for (int i = kRows; i >= 1; --i)
+            a.append(QVariantList{i, QStringLiteral("Kód %1").arg(i)});
+        a.finish();
+        tx.commit();
+    }
+    void cleanup() {
+        m_db.reset();
+        m_dir.reset();
+    }
+
+    void randomAccessFollowsTheIndexOrder() {
+        Table t(*m_db, *findTableDef(QStringLiteral("Kody")));
+        t.setIndexName(QStringLiteral("Kod"));
+        t.open();
+        TableModel model(t, {{"Kod", {}}, {"Popis", {}}});
+        QCOMPARE(model.rowCount(), kRows);
+        QVERIFY(!model.canFetchMore({}));
+        for (int row : {0, 199, 200, 10001, kRows - 1, 9999, 5}) {
+            const TableRow* r = model.rowAt(row);
+            QVERIFY(r);
+            QCOMPARE(t.displayText(*r, 0), QString::number(row + 1));
+        }
+        QCOMPARE(model.rowAt(kRows), nullptr);
+        // The table's cursor anywhere maps to its row.
+        t.last();
+        QCOMPARE(model.currentRowNumber(), kRows - 1);
+        QVERIFY(t.locate(QStringLiteral("Kod"), 12345));
+        QCOMPARE(model.currentRowNumber(), 12344);
+        t.prior();
+        QCOMPARE(model.currentRowNumber(), 12343);
+    }
+
+    void filterAndChangesReload() {
+        Table t(*m_db, *findTableDef(QStringLiteral("Kody")));
+        t.setIndexName(QStringLiteral("Kod"));
+        t.open();
+        DBGrid grid(t, {{"Kod", {}}, {"Popis", {}}}, {});
+        t.setFilter(QStringLiteral("Kod>=15000"));
+        t.setFiltered(true);
+        QCOMPARE(grid.model()->rowCount(), 5001);
+        t.last();
+        QCOMPARE(grid.currentIndex().row(), 5000);
+        // Picking a row in the grid moves the table.
+        grid.setCurrentIndex(grid.model()->index(2, 0));
+        QCOMPARE(t.field("Kod").asInteger(), 15002);
+        t.insert();
+        t.field("Kod").setValue(15000);
+        t.field("Popis").setValue(QStringLiteral("Druhý"));
+        t.post();
+        QCOMPARE(grid.model()->rowCount(), 5002);
+        QCOMPARE(grid.currentIndex().row(), 1);
+    }
+};
+
+QTEST_MAIN(TestDBGrid)
+#include "test_dbgrid.moc"
