@@ -111,8 +111,11 @@ struct Table::Queries {
 };
 
 Table::Table(Database& db, const TableDef& def) : m_db(db), m_def(def) {
-    for (int i = 0; i < m_def.fields.size(); ++i)
+    for (int i = 0; i < m_def.fields.size(); ++i) {
         m_fields.push_back(std::make_unique<Field>(this, i));
+        m_fieldByName.insert(m_def.fields[i].name, i);
+        m_fieldByName.insert(m_def.fields[i].name.toLower(), i);
+    }
     QStringList cols{QStringLiteral("_rid")};
     for (const FieldDef& f : m_def.fields)
         if (!f.calculated)
@@ -137,8 +140,11 @@ Field& Table::field(const QString& name) {
 }
 
 Field* Table::findField(const QString& name) {
-    const int i = m_def.fieldIndex(name);
-    return i < 0 ? nullptr : m_fields[static_cast<size_t>(i)].get();
+    // Handlers look fields up by name for every record, so the lookup must be cheap.
+    auto it = m_fieldByName.constFind(name);
+    if (it == m_fieldByName.constEnd())
+        it = m_fieldByName.constFind(name.toLower());
+    return it == m_fieldByName.constEnd() ? nullptr : m_fields[static_cast<size_t>(*it)].get();
 }
 
 void Table::checkOpen() const {

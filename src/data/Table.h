@@ -3,6 +3,7 @@
 #include "data/Filter.h"
 #include "data/Schema.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -210,7 +211,8 @@ private:
     Database& m_db;
     TableDef m_def;
     std::vector<std::unique_ptr<Field>> m_fields;
-    QString m_columns; // select list
+    QHash<QString, int> m_fieldByName; // exact spelling first, then lower case
+    QString m_columns;                 // select list
     mutable State m_state = State::Inactive;
     bool m_exclusive = false;
     bool m_lockHeld = false;
