@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -714,6 +715,52 @@ private slots:
         QVERIFY2(qAbs(a.left() - b.left()) <= 1 && qAbs(a.top() - b.top()) <= 2 &&
                      qAbs(a.right() - b.right()) <= 1 && qAbs(a.bottom() - b.bottom()) <= 3,
                  qPrintable(QStringLiteral("image %1,%2-%3,%4 screen %5,%6-%7,%8")
+                                .arg(a.left())
+                                .arg(a.top())
+                                .arg(a.right())
+                                .arg(a.bottom())
+                                .arg(b.left())
+                                .arg(b.top())
+                                .arg(b.right())
+                                .arg(b.bottom())));
+    }
+
+    // A printed PDF page, rasterised at the screen's 96 dpi, has the text where the exported
+    // picture has it.
+    void pdfMatchesExportedImage() {
+        SheetFixture sf(3);
+        TestDialogs dialogs;
+        TZobrazeniReportu viewer(dialogs);
+        viewer.Report = &sf.sheet;
+        viewer.PreparePages();
+        const QString dir = m_dir.filePath("pdfgeometry");
+        QVERIFY(QDir().mkpath(dir));
+        viewer.ExportImages(dir + "/s.png", true);
+        const QImage exported(dir + "/s.png");
+        QVERIFY(!exported.isNull());
+        const QString pdf = dir + "/s.pdf";
+        dialogs.answers.push_back([&](QPrinter* pr) {
+            pr->setOutputFormat(QPrinter::PdfFormat);
+            pr->setOutputFileName(pdf);
+            return true;
+        });
+        viewer.PrintReport();
+        QProcess raster;
+        raster.start(QStringLiteral("pdftoppm"),
+                     {"-r", "96", "-f", "1", "-l", "1", "-png", pdf, dir + "/p"});
+        QVERIFY2(raster.waitForFinished(60000) && raster.exitCode() == 0,
+                 qPrintable(raster.errorString() + raster.readAllStandardError()));
+        const QStringList files = QDir(dir).entryList({"p*.png"});
+        QCOMPARE(files.size(), 1);
+        const QImage page(dir + "/" + files.first());
+        QVERIFY(qAbs(page.width() - exported.width()) <= 2);
+        QVERIFY(qAbs(page.height() - exported.height()) <= 2);
+        const QRect a = darkBox(exported);
+        const QRect b = darkBox(page);
+        QVERIFY(a.isValid());
+        QVERIFY2(qAbs(a.left() - b.left()) <= 2 && qAbs(a.top() - b.top()) <= 2 &&
+                     qAbs(a.right() - b.right()) <= 3 && qAbs(a.bottom() - b.bottom()) <= 3,
+                 qPrintable(QStringLiteral("image %1,%2-%3,%4 pdf %5,%6-%7,%8")
                                 .arg(a.left())
                                 .arg(a.top())
                                 .arg(a.right())

@@ -389,6 +389,9 @@ void TZobrazeniReportu::printPages(int first, int last) {
     const std::vector<QPicture> pages = m_pages;
     const QSize sheet = m_sheetSize;
 
+    // The sheet carries its own margins: it goes onto the whole paper at its own scale, not
+    // shrunk into the printer's printable area.
+    pr.setFullPage(true);
     QPainter painter;
     if (!painter.begin(&pr)) {
         throw Error(
@@ -396,7 +399,7 @@ void TZobrazeniReportu::printPages(int first, int last) {
                 .arg(pr.outputFileName().isEmpty() ? pr.printerName() : pr.outputFileName()));
     }
     showProgress(last - first + 1);
-    const QRect area = pr.pageLayout().paintRectPixels(pr.resolution());
+    const QRect area = pr.pageLayout().fullRectPixels(pr.resolution());
     for (int p = first; p <= last; ++p) {
         drawPage(painter, pages.at(static_cast<size_t>(p - 1)), sheet,
                  QRectF(0, 0, area.width(), area.height()));
