@@ -228,6 +228,14 @@ void Database::exec(QSqlQuery& query) {
     }
 }
 
+QSqlQuery Database::run(const QString& sql, const QVariantList& binds) {
+    QSqlQuery q = prepare(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q.bindValue(i, binds[i]);
+    exec(q);
+    return q;
+}
+
 void Database::execSql(const QString& sql) {
     QSqlQuery q(m_db);
     if (!q.exec(sql)) {

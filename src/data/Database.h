@@ -38,6 +38,8 @@ public:
     // Prepares and runs a statement; throws vrn::Error with the engine's text on failure.
     QSqlQuery prepare(const QString& sql);
     void exec(QSqlQuery& query);
+    // Prepares, binds the values in order and runs a statement.
+    QSqlQuery run(const QString& sql, const QVariantList& binds);
     void execSql(const QString& sql);
 
     // Nested write transactions; the outermost one is BEGIN IMMEDIATE so that a read-then-write

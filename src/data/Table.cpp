@@ -245,26 +245,28 @@ QString Table::whereClause(QVariantList& binds, const QString& extra) const {
 
 void Table::rebuildQueries() {
     m_q = std::make_unique<Queries>();
-    QStringList keyCols;
-    for (int f : m_keyFields)
-        keyCols << Database::keyColumn(m_def.fields[f]);
-    keyCols << QStringLiteral("_rid");
-    QStringList marks(keyCols.size(), QStringLiteral("?"));
-    const QString tuple = QStringLiteral("(%1)").arg(keyCols.join(u", "));
-    const QString values = QStringLiteral("(%1)").arg(marks.join(u", "));
     const QString base =
         QStringLiteral("SELECT %1 FROM %2").arg(m_columns, Database::quoted(m_def.name));
     QVariantList binds;
     const QString plain = whereClause(binds);
     m_q->whereBinds = binds;
     QVariantList dummy;
-    const QString after = whereClause(dummy, tuple + QStringLiteral(" > ") + values);
-    const QString before = whereClause(dummy, tuple + QStringLiteral(" < ") + values);
+    const QString after = whereClause(dummy, keyComparison(QStringLiteral(">")));
+    const QString before = whereClause(dummy, keyComparison(QStringLiteral("<")));
     const QString limit = QStringLiteral(" LIMIT %1");
     m_q->forwardFromStart = base + plain + QStringLiteral(" ORDER BY ") + orderBy(false) + limit;
     m_q->forwardAfter = base + after + QStringLiteral(" ORDER BY ") + orderBy(false) + limit;
     m_q->backwardFromEnd = base + plain + QStringLiteral(" ORDER BY ") + orderBy(true) + limit;
     m_q->backwardBefore = base + before + QStringLiteral(" ORDER BY ") + orderBy(true) + limit;
+}
+
+QString Table::keyComparison(const QString& op) const {
+    QStringList cols;
+    for (int f : m_keyFields)
+        cols << Database::keyColumn(m_def.fields[f]);
+    cols << QStringLiteral("_rid");
+    const QStringList marks(cols.size(), QStringLiteral("?"));
+    return QStringLiteral("(%1) %2 (%3)").arg(cols.join(u", "), op, marks.join(u", "));
 }
 
 QVariant Table::keyValue(int field, const QVariant& stored) const {
@@ -540,11 +542,9 @@ qint64 Table::recordCount() {
     if (m_count >= 0)
         return m_count;
     QVariantList binds;
-    QSqlQuery q = m_db.prepare(QStringLiteral("SELECT count(*) FROM %1%2")
-                                   .arg(Database::quoted(m_def.name), whereClause(binds)));
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    m_db.exec(q);
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT count(*) FROM %1%2")
+                               .arg(Database::quoted(m_def.name), whereClause(binds)),
+                           binds);
     m_count = q.next() ? q.value(0).toLongLong() : 0;
     return m_count;
 }
@@ -571,11 +571,9 @@ bool Table::readByRid(qint64 rid, bool withinView, TableRow& out) {
         where = QStringLiteral(" WHERE _rid = ?");
     }
     binds << rid;
-    QSqlQuery q = m_db.prepare(
-        QStringLiteral("SELECT %1 FROM %2%3").arg(m_columns, Database::quoted(m_def.name), where));
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    m_db.exec(q);
+    QSqlQuery q = m_db.run(
+        QStringLiteral("SELECT %1 FROM %2%3").arg(m_columns, Database::quoted(m_def.name), where),
+        binds);
     if (!q.next())
         return false;
     out = readRow(q);
@@ -696,24 +694,19 @@ void Table::post() {
                 binds[b] = m_db.takeNextCounter(m_def.name);
             ++b;
         }
-        QSqlQuery q = m_db.prepare(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                .arg(Database::quoted(m_def.name), cols.join(u", "), marks.join(u", ")));
-        for (int i = 0; i < binds.size(); ++i)
-            q.bindValue(i, binds[i]);
-        m_db.exec(q);
+        QSqlQuery q =
+            m_db.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(Database::quoted(m_def.name), cols.join(u", "), marks.join(u", ")),
+                     binds);
         rid = q.lastInsertId().toLongLong();
     } else {
         QStringList sets;
         for (const QString& c : cols)
             sets << c + QStringLiteral(" = ?");
-        QSqlQuery q = m_db.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ?")
-                                       .arg(Database::quoted(m_def.name), sets.join(u", ")));
-        int i = 0;
-        for (; i < binds.size(); ++i)
-            q.bindValue(i, binds[i]);
-        q.bindValue(i, rid);
-        m_db.exec(q);
+        binds << rid;
+        QSqlQuery q = m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ?")
+                                   .arg(Database::quoted(m_def.name), sets.join(u", ")),
+                               binds);
         if (q.numRowsAffected() != 1)
             throw Error(QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.")
                             .arg(m_def.name));
@@ -947,12 +940,9 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
     QVariantList binds;
     const QString where = whereClause(binds, conds.join(u" AND "));
     binds << condBinds;
-    QSqlQuery q =
-        m_db.prepare(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
-                         .arg(m_columns, Database::quoted(m_def.name), where, orderBy(false)));
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    m_db.exec(q);
+    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
+                               .arg(m_columns, Database::quoted(m_def.name), where, orderBy(false)),
+                           binds);
     if (!q.next())
         return false;
     setSingle(readRow(q));
@@ -1011,14 +1001,12 @@ std::vector<TableRow> Table::readRowsAt(qint64 position, int count) {
     if (position <= 0)
         return readRows(nullptr, count);
     QVariantList binds;
-    QSqlQuery q = m_db.prepare(
+    QSqlQuery q = m_db.run(
         QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT %5 OFFSET %6")
             .arg(m_columns, Database::quoted(m_def.name), whereClause(binds), orderBy(false))
             .arg(count)
-            .arg(position));
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    m_db.exec(q);
+            .arg(position),
+        binds);
     std::vector<TableRow> rows;
     while (q.next())
         rows.push_back(readRow(q));
@@ -1029,20 +1017,12 @@ std::vector<TableRow> Table::readRowsAt(qint64 position, int count) {
 
 qint64 Table::positionOf(const TableRow& row) {
     checkOpen();
-    QStringList keyCols;
-    for (int f : m_keyFields)
-        keyCols << Database::keyColumn(m_def.fields[f]);
-    keyCols << QStringLiteral("_rid");
-    QStringList marks(keyCols.size(), QStringLiteral("?"));
     QVariantList binds;
-    const QString where = whereClause(
-        binds, QStringLiteral("(%1) < (%2)").arg(keyCols.join(u", "), marks.join(u", ")));
+    const QString where = whereClause(binds, keyComparison(QStringLiteral("<")));
     binds << keyOf(row);
-    QSqlQuery q = m_db.prepare(
-        QStringLiteral("SELECT count(*) FROM %1%2").arg(Database::quoted(m_def.name), where));
-    for (int i = 0; i < binds.size(); ++i)
-        q.bindValue(i, binds[i]);
-    m_db.exec(q);
+    QSqlQuery q = m_db.run(
+        QStringLiteral("SELECT count(*) FROM %1%2").arg(Database::quoted(m_def.name), where),
+        binds);
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 

@@ -199,6 +199,8 @@ private:
     TableRow readRow(QSqlQuery& q) const;
     bool readByRid(qint64 rid, bool withinView, TableRow& out);
     QVariantList keyOf(const TableRow& row) const;
+    // "(key columns, _rid) op (?, …)": the row-value test that seeks along the current order.
+    QString keyComparison(const QString& op) const;
     QVariant keyValue(int field, const QVariant& stored) const;
     void computeCalc(TableRow& row) const;
     void setSingle(TableRow row);
