@@ -66,22 +66,18 @@ qint64 BulkAppender::append(const QVariantList& storedValues) {
             given = ++m_counter;
             rc = sqlite3_bind_int64(m_stmt, slot, given);
         } else {
-            const QVariant v = toStorage(f, k < storedValues.size() ? storedValues[k] : QVariant());
-            if (f.type == FieldType::String) {
+            const QVariant stored =
+                toStorage(f, k < storedValues.size() ? storedValues[k] : QVariant());
+            checkRequired(f, stored);
+            const QVariant v = databaseValue(f, stored);
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(m_stmt, slot);
+            } else if (v.metaType().id() == QMetaType::QString) {
                 const QByteArray text = v.toString().toUtf8();
-                if (f.required && text.isEmpty())
-                    throw Error(QStringLiteral("Pole „%1“ musí mít hodnotu.").arg(f.caption()));
                 rc = sqlite3_bind_text(m_stmt, slot, text.constData(),
                                        static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            } else if (!v.isValid()) {
-                if (f.required)
-                    throw Error(QStringLiteral("Pole „%1“ musí mít hodnotu.").arg(f.caption()));
-                rc = sqlite3_bind_null(m_stmt, slot);
-            } else if (f.type == FieldType::Float || f.type == FieldType::DateTime ||
-                       f.type == FieldType::Date) {
+            } else if (v.metaType().id() == QMetaType::Double) {
                 rc = sqlite3_bind_double(m_stmt, slot, v.toDouble());
-            } else if (f.type == FieldType::Boolean) {
-                rc = sqlite3_bind_int(m_stmt, slot, v.toBool() ? 1 : 0);
             } else {
                 rc = sqlite3_bind_int64(m_stmt, slot, v.toLongLong());
             }

@@ -152,6 +152,25 @@ QVariant toStorage(const FieldDef& f, const QVariant& value) {
     return {};
 }
 
+void checkRequired(const FieldDef& f, const QVariant& v) {
+    if (!f.required || f.calculated || f.type == FieldType::AutoInc)
+        return;
+    if (!v.isValid() || (f.type == FieldType::String && v.toString().isEmpty()))
+        throw Error(QStringLiteral("Pole „%1“ musí mít hodnotu.").arg(f.caption()));
+}
+
+QVariant databaseValue(const FieldDef& f, const QVariant& v) {
+    if (f.type == FieldType::String) {
+        const QString text = cutText(v.toString(), f.size);
+        return text.isNull() ? QStringLiteral("") : text; // a null text would be bound as NULL
+    }
+    if (!v.isValid())
+        return QVariant(QMetaType(QMetaType::Int));
+    if (f.type == FieldType::Boolean)
+        return v.toBool() ? 1 : 0;
+    return v;
+}
+
 double storedAsDouble(const FieldDef& f, const QVariant& v) {
     if (!v.isValid())
         return 0;

@@ -24,6 +24,12 @@ QVariant parseFieldText(const FieldDef& field, const QString& text);
 // through parseFieldText, strings are cut to the field size. Throws vrn::Error.
 QVariant toStorage(const FieldDef& field, const QVariant& value);
 
+// Refuses a stored value that leaves a required field empty (the error names the field).
+void checkRequired(const FieldDef& field, const QVariant& stored);
+// The value as the database holds it: texts cut to size and never NULL (an empty text is ''),
+// yes/no as 1/0, an empty number as a NULL of integer type.
+QVariant databaseValue(const FieldDef& field, const QVariant& stored);
+
 // The text a field gives for editing (decimal comma, dates without a midnight time).
 QString fieldText(const FieldDef& field, const QVariant& stored);
 // The text shown in grids and reports, by the field's display format.

@@ -657,14 +657,8 @@ void Table::post() {
     checkOpen();
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    for (int i = 0; i < m_def.fields.size(); ++i) {
-        const FieldDef& f = m_def.fields[i];
-        if (f.calculated || !f.required || f.type == FieldType::AutoInc)
-            continue;
-        const QVariant& v = m_edit.values[i];
-        if (!v.isValid() || (f.type == FieldType::String && v.toString().isEmpty()))
-            throw Error(QStringLiteral("Pole „%1“ musí mít hodnotu.").arg(f.caption()));
-    }
+    for (int i = 0; i < m_def.fields.size(); ++i)
+        checkRequired(m_def.fields[i], m_edit.values[i]);
     const bool inserting = m_state == State::Insert;
     QStringList cols, marks;
     QVariantList binds;
@@ -673,14 +667,7 @@ void Table::post() {
         if (f.calculated || (f.type == FieldType::AutoInc && !inserting))
             continue;
         cols << Database::quoted(f.name);
-        QVariant v = m_edit.values[i];
-        if (f.type == FieldType::String && f.size > 0 && v.toString().size() > f.size)
-            v = v.toString().left(f.size);
-        if (f.type == FieldType::String && v.toString().isNull())
-            v = QStringLiteral(""); // a null text would be bound as NULL
-        if (f.type == FieldType::Boolean && v.isValid())
-            v = v.toBool() ? 1 : 0;
-        binds << (v.isValid() ? v : QVariant(QMetaType(QMetaType::Int)));
+        binds << databaseValue(f, m_edit.values[i]);
         marks << QStringLiteral("?");
     }
     qint64 rid = m_edit.rid;
