@@ -18,15 +18,9 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         return 2;
     }
     vrnctl::Session s(vrnctl::programDirArg(args[0]), err);
-    if (!s.ok())
+    vrn::Table* t = s.openTable(args[1], err);
+    if (!t)
         return 1;
-    vrn::Table* t = s.dm->tableByName(args[1]);
-    if (!t) {
-        err << QStringLiteral("Tabulka „%1“ neexistuje.\n").arg(args[1]);
-        return 1;
-    }
-    if (!t->isOpen())
-        return 1; // the data module has reported why
     try {
         if (hasIndex)
             t->setIndexName(index);

@@ -21,14 +21,8 @@ int runImport(const QStringList& args, QTextStream& out, QTextStream& err) {
         return 1;
     }
     vrnctl::Session s(vrnctl::programDirArg(args[0]), err);
-    if (!s.ok())
-        return 1;
-    vrn::Table* t = s.dm->tableByName(args[1]);
-    if (!t) {
-        err << QStringLiteral("Tabulka „%1“ neexistuje.\n").arg(args[1]);
-        return 1;
-    }
-    if (!t->isOpen())
+    vrn::Table* t = s.openTable(args[1], err);
+    if (!t)
         return 1;
     try {
         const qint64 n = vrn::importCsv(*t, file.readAll());

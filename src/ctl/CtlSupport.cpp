@@ -6,9 +6,25 @@
 
 namespace vrnctl {
 
-Session::Session(const QString& dir, QTextStream& err) : dialogs(err) {
+Session::Session(const QString& dir, QTextStream& err)
+    : dialogs(vrn::No, [&err](const QString& text) {
+          err << text << '\n';
+          err.flush();
+      }) {
     dm = std::make_unique<vrn::TDM>(dir, dialogs, info, pump, clock);
     dm->DMCreate();
+}
+
+vrn::Table* Session::openTable(const QString& name, QTextStream& err) {
+    if (!ok())
+        return nullptr;
+    vrn::Table* t = dm->tableByName(name);
+    if (!t) {
+        err << QStringLiteral("Tabulka „%1“ neexistuje.\n").arg(name);
+        return nullptr;
+    }
+    // A table that failed to open has been reported by the data module already.
+    return t->isOpen() ? t : nullptr;
 }
 
 QString programDirArg(const QString& arg) {

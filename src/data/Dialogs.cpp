@@ -20,6 +20,17 @@ QString messageKindName(MessageKind kind) {
     return QStringLiteral("?");
 }
 
+Button UnattendedDialogs::message(MessageKind, const QString& text, Buttons buttons,
+                                  const QString&) {
+    if (m_sink)
+        m_sink(text);
+    if (buttons & m_answer)
+        return m_answer;
+    if (m_answer == No && (buttons & Cancel))
+        return Cancel;
+    return Ok;
+}
+
 static QString callName(ScriptedDialogs::Call c) {
     switch (c) {
     case ScriptedDialogs::Call::Message:

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 
 class QObject;
 class QPrinter;
@@ -57,6 +58,27 @@ public:
     Button confirm(const QString& text, Buttons buttons = Yes | No) {
         return message(MessageKind::Confirmation, text, buttons);
     }
+};
+
+// For programs with nobody at the screen: every question gets the same answer (No also takes
+// Cancel, Yes also takes OK, otherwise OK), every text goes to the sink, nothing else is shown.
+class UnattendedDialogs final : public Dialogs {
+public:
+    explicit UnattendedDialogs(Button answer, std::function<void(const QString&)> sink = {})
+        : m_answer(answer), m_sink(std::move(sink)) {}
+
+    Button message(MessageKind kind, const QString& text, Buttons buttons,
+                   const QString& caption = {}) override;
+    bool inputBox(const QString&, const QString&, QString&) override { return false; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString directory(const QString&, const QString&) override { return {}; }
+    int showModal(QObject*) override { return 0; }
+    bool printDialog(QPrinter*, bool) override { return false; }
+
+private:
+    Button m_answer;
+    std::function<void(const QString&)> m_sink;
 };
 
 // Test implementation: answers from a script of expected calls in order. A call that does not

@@ -31,22 +31,8 @@ private:
     SystemClock m_real;
 };
 
-// Answers every question with Yes; the workers must never give up.
-class YesDialogs final : public Dialogs {
-public:
-    Button message(MessageKind, const QString&, Buttons b, const QString&) override {
-        return (b & Yes) ? Yes : Ok;
-    }
-    bool inputBox(const QString&, const QString&, QString&) override { return false; }
-    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
-    QString directory(const QString&, const QString&) override { return {}; }
-    int showModal(QObject*) override { return 0; }
-    bool printDialog(QPrinter*, bool) override { return false; }
-};
-
 int runWorker(const QString& dir, int count) {
-    YesDialogs dialogs;
+    UnattendedDialogs dialogs(Yes); // the workers must never give up
     RecordingInfoWindow info;
     NullEventPump pump;
     WorkerClock clock;
