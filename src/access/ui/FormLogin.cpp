@@ -34,13 +34,7 @@ TFormLogin::TFormLogin(TDM& dm, Dialogs& dialogs, EventPump& pump, BuiltinPasswo
       m_pump(pump), m_builtin(builtin), m_mainWindow(mainWindow) {
     setObjectName(QStringLiteral("FormLogin"));
     setWindowTitle(QStringLiteral("Přihlášení uživatele..."));
-    auto* frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Panel);
-    frame->setFrameShadow(QFrame::Raised);
-    frame->setLineWidth(2);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    QFrame* frame = makeRaisedPanel(this);
     auto* grid = new QGridLayout(frame);
     grid->setContentsMargins(16, 14, 16, 14);
     auto* title = new QLabel(QStringLiteral("Přihlášení uživatele..."), frame);

@@ -18,17 +18,22 @@ void centerOnScreen(QWidget* window) {
     window->move(avail.center() - QPoint(size.width() / 2, size.height() / 2));
 }
 
+QFrame* makeRaisedPanel(QWidget* window) {
+    auto* frame = new QFrame(window);
+    frame->setFrameShape(QFrame::Panel);
+    frame->setFrameShadow(QFrame::Raised);
+    frame->setLineWidth(2);
+    auto* outer = new QVBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(frame);
+    return frame;
+}
+
 TFormInfo::TFormInfo(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("FormInfo"));
     setWindowTitle(QStringLiteral("Informace...."));
     setToolTip(QStringLiteral("Informační okno"));
-    auto* frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Panel);
-    frame->setFrameShadow(QFrame::Raised);
-    frame->setLineWidth(2);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(frame);
+    QFrame* frame = makeRaisedPanel(this);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(16, 14, 16, 14);
     IL = new QLabel(QStringLiteral("-"), frame);

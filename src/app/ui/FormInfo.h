@@ -7,6 +7,8 @@
 class QLabel;
 class QProgressBar;
 
+class QFrame;
+
 namespace vrn {
 
 // The information window: a borderless panel with a message and a progress bar, shown by
@@ -32,5 +34,8 @@ protected:
 
 // Puts a top-level window in the middle of the screen it is on.
 void centerOnScreen(QWidget* window);
+
+// Fills a borderless window with one raised panel and returns the panel for its contents.
+QFrame* makeRaisedPanel(QWidget* window);
 
 } // namespace vrn
