@@ -103,6 +103,22 @@ QRect darkBox(const QImage& img) {
     return box;
 }
 
+// Empty when box b lies within the given distances of box a on each edge; otherwise both boxes.
+QString boxMismatch(const QRect& a, const QRect& b, int left, int top, int right, int bottom) {
+    if (qAbs(a.left() - b.left()) <= left && qAbs(a.top() - b.top()) <= top &&
+        qAbs(a.right() - b.right()) <= right && qAbs(a.bottom() - b.bottom()) <= bottom)
+        return {};
+    return QStringLiteral("%1,%2-%3,%4 against %5,%6-%7,%8")
+        .arg(a.left())
+        .arg(a.top())
+        .arg(a.right())
+        .arg(a.bottom())
+        .arg(b.left())
+        .arg(b.top())
+        .arg(b.right())
+        .arg(b.bottom());
+}
+
 int pdfPageCount(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -712,17 +728,8 @@ private slots:
         const QRect a = darkBox(exported);
         const QRect b = darkBox(onScreen);
         QVERIFY(a.isValid());
-        QVERIFY2(qAbs(a.left() - b.left()) <= 1 && qAbs(a.top() - b.top()) <= 2 &&
-                     qAbs(a.right() - b.right()) <= 1 && qAbs(a.bottom() - b.bottom()) <= 3,
-                 qPrintable(QStringLiteral("image %1,%2-%3,%4 screen %5,%6-%7,%8")
-                                .arg(a.left())
-                                .arg(a.top())
-                                .arg(a.right())
-                                .arg(a.bottom())
-                                .arg(b.left())
-                                .arg(b.top())
-                                .arg(b.right())
-                                .arg(b.bottom())));
+        const QString screenOff = boxMismatch(a, b, 1, 2, 1, 3);
+        QVERIFY2(screenOff.isEmpty(), qPrintable(QStringLiteral("image ") + screenOff));
     }
 
     // A printed PDF page, rasterised at the screen's 96 dpi, has the text where the exported
@@ -758,17 +765,8 @@ private slots:
         const QRect a = darkBox(exported);
         const QRect b = darkBox(page);
         QVERIFY(a.isValid());
-        QVERIFY2(qAbs(a.left() - b.left()) <= 2 && qAbs(a.top() - b.top()) <= 2 &&
-                     qAbs(a.right() - b.right()) <= 3 && qAbs(a.bottom() - b.bottom()) <= 3,
-                 qPrintable(QStringLiteral("image %1,%2-%3,%4 pdf %5,%6-%7,%8")
-                                .arg(a.left())
-                                .arg(a.top())
-                                .arg(a.right())
-                                .arg(a.bottom())
-                                .arg(b.left())
-                                .arg(b.top())
-                                .arg(b.right())
-                                .arg(b.bottom())));
+        const QString pdfOff = boxMismatch(a, b, 2, 2, 3, 3);
+        QVERIFY2(pdfOff.isEmpty(), qPrintable(QStringLiteral("image ") + pdfOff));
     }
 
     // The same page replayed at screen resolution and at a printer-like resolution covers the
@@ -800,19 +798,8 @@ private slots:
         const QRect printer = darkBox(render(4));
         const QRect scaled(printer.left() / 4, printer.top() / 4, printer.width() / 4,
                            printer.height() / 4);
-        QVERIFY2(qAbs(scaled.left() - screen.left()) <= 2 &&
-                     qAbs(scaled.top() - screen.top()) <= 2 &&
-                     qAbs(scaled.right() - screen.right()) <= 3 &&
-                     qAbs(scaled.bottom() - screen.bottom()) <= 3,
-                 qPrintable(QStringLiteral("screen %1,%2 %3x%4 printer/4 %5,%6 %7x%8")
-                                .arg(screen.left())
-                                .arg(screen.top())
-                                .arg(screen.width())
-                                .arg(screen.height())
-                                .arg(scaled.left())
-                                .arg(scaled.top())
-                                .arg(scaled.width())
-                                .arg(scaled.height())));
+        const QString printerOff = boxMismatch(screen, scaled, 2, 2, 3, 3);
+        QVERIFY2(printerOff.isEmpty(), qPrintable(QStringLiteral("screen ") + printerOff));
         // The text line alone: its right end shows a font scaled twice.
         auto textBox = [](const QImage& img, int factor) {
             return darkBox(img.copy(0, 60 * factor, img.width(), 80 * factor));
