@@ -1,3 +1,4 @@
+#include "TempDatabase.h"
 #include "app/ui/DBGrid.h"
 #include "data/BulkAppender.h"
 #include "data/Database.h"
@@ -12,29 +13,24 @@ using namespace vrn;
 class TestDBGrid : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TempDatabase> m_tmp;
     static constexpr int kRows = 20000;
 
 private Q_SLOTS:
     void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_db = std::make_unique<Database>(m_dir->path() + QStringLiteral("/DATA/"));
-        Transaction tx(*m_db);
-        BulkAppender a(*m_db, *findTableDef(QStringLiteral("Kody")));
+        m_tmp = std::make_unique<TempDatabase>();
+        Transaction tx(m_tmp->db);
+        BulkAppender a(m_tmp->db, *findTableDef(QStringLiteral("Kody")));
         // Inserted in reverse so that the index order differs from the insertion order.
         for (int i = kRows; i >= 1; --i)
             a.append(QVariantList{i, QStringLiteral("Kód %1").arg(i)});
         a.finish();
         tx.commit();
     }
-    void cleanup() {
-        m_db.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_tmp.reset(); }
 
     void randomAccessFollowsTheIndexOrder() {
-        Table t(*m_db, *findTableDef(QStringLiteral("Kody")));
+        Table t(m_tmp->db, *findTableDef(QStringLiteral("Kody")));
         t.setIndexName(QStringLiteral("Kod"));
         t.open();
         TableModel model(t, {{"Kod", {}}, {"Popis", {}}});
@@ -56,7 +52,7 @@ private Q_SLOTS:
     }
 
     void filterAndChangesReload() {
-        Table t(*m_db, *findTableDef(QStringLiteral("Kody")));
+        Table t(m_tmp->db, *findTableDef(QStringLiteral("Kody")));
         t.setIndexName(QStringLiteral("Kod"));
         t.open();
         DBGrid grid(t, {{"Kod", {}}, {"Popis", {}}}, {});

@@ -1,3 +1,4 @@
+#include "TempDatabase.h"
 #include "data/Csv.h"
 #include "data/Database.h"
 #include "data/Error.h"
@@ -12,8 +13,7 @@ using namespace vrn;
 class TestCsv : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TempDatabase> m_tmp;
 
     static QString exported(Table& t) {
         QString s;
@@ -28,14 +28,8 @@ class TestCsv : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_db = std::make_unique<Database>(m_dir->path() + QStringLiteral("/DATA/"));
-    }
-    void cleanup() {
-        m_db.reset();
-        m_dir.reset();
-    }
+    void init() { m_tmp = std::make_unique<TempDatabase>(); }
+    void cleanup() { m_tmp.reset(); }
 
     void parsesQuotedFields() {
         const QList<QStringList> r =
@@ -47,7 +41,7 @@ private Q_SLOTS:
     }
 
     void importThenExportRoundTrips() {
-        Table t(*m_db, *findTableDef("Firmy"));
+        Table t(m_tmp->db, *findTableDef("Firmy"));
         t.open();
         const QByteArray csv = "Nazev,Obec,Ulice_CP,PSC,Trzba,Oznacena,Poznamka\r\n"
                                "\"Stavby Novák, s.r.o.\",Brno,Hlavní 1,60200,\"1 234,50 "
@@ -68,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(lines[2].contains(QStringLiteral("\"1 234,50 Kč\"")));
         QVERIFY(lines[2].contains(QStringLiteral(",Ano,\"řádek 1\nřádek 2\",")));
         // The export reads back into an empty table as the same records.
-        Database other(m_dir->path() + QStringLiteral("/OTHER/"));
+        Database other(m_tmp->dir.path() + QStringLiteral("/OTHER/"));
         Table copy(other, *findTableDef("Firmy"));
         copy.open();
         QCOMPARE(importCsv(copy, out.toUtf8()), 2);
@@ -102,7 +96,7 @@ private Q_SLOTS:
     void badRowStoresNothing() {
         QFETCH(QByteArray, csv);
         QFETCH(QString, message);
-        Table t(*m_db, *findTableDef("Kody"));
+        Table t(m_tmp->db, *findTableDef("Kody"));
         t.open();
         try {
             importCsv(t, csv);
@@ -112,11 +106,11 @@ private Q_SLOTS:
         }
         QCOMPARE(t.recordCount(), 0);
         QVERIFY(t.isEmpty());
-        QCOMPARE(m_db->transactionDepth(), 0);
+        QCOMPARE(m_tmp->db.transactionDepth(), 0);
     }
 
     void commandLine() {
-        const QString dir = m_dir->path() + QStringLiteral("/prog");
+        const QString dir = m_tmp->dir.path() + QStringLiteral("/prog");
         QProcess p;
         p.start(vrnctl(),
                 {"demo", dir, "--contracts", "300", "--cash", "1500", "--goods", "40",
@@ -141,7 +135,7 @@ private Q_SLOTS:
             previous = v;
         }
         // The same seed gives the same data.
-        const QString again = m_dir->path() + QStringLiteral("/again");
+        const QString again = m_tmp->dir.path() + QStringLiteral("/again");
         p.start(vrnctl(),
                 {"demo", again, "--contracts", "300", "--cash", "1500", "--goods", "40",
                  "--customers", "50", "--companies", "10", "--seed", "7", "--today", "05.03.2008"});

@@ -1,3 +1,4 @@
+#include "TempDatabase.h"
 #include "data/Database.h"
 #include "data/Error.h"
 #include "data/Table.h"
@@ -10,10 +11,11 @@ using namespace vrn;
 class TestTable : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Database> m_db;
+    std::unique_ptr<TempDatabase> m_tmp;
 
-    Table table(const char* name) { return Table(*m_db, *findTableDef(QString::fromLatin1(name))); }
+    Table table(const char* name) {
+        return Table(m_tmp->db, *findTableDef(QString::fromLatin1(name)));
+    }
 
     void addCustomer(Table& t, const QString& first, const QString& last,
                      const QString& op = QStringLiteral("OP1")) {
@@ -46,31 +48,25 @@ class TestTable : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        m_db = std::make_unique<Database>(m_dir->path() + QStringLiteral("/DATA/"));
-    }
-    void cleanup() {
-        m_db.reset();
-        m_dir.reset();
-    }
+    void init() { m_tmp = std::make_unique<TempDatabase>(); }
+    void cleanup() { m_tmp.reset(); }
 
     void freshDatabaseHasEveryTableInPhysicalOrder() {
         QCOMPARE(allTables().size(), 11);
         for (const TableDef& def : allTables()) {
-            QVERIFY2(m_db->tableExists(def.name), qPrintable(def.name));
+            QVERIFY2(m_tmp->db.tableExists(def.name), qPrintable(def.name));
             QStringList expected{QStringLiteral("_rid")};
             for (const FieldDef& f : def.fields)
                 if (!f.calculated)
                     expected << f.name;
-            QCOMPARE(m_db->columnNames(def.name), expected);
-            Table t(*m_db, def);
+            QCOMPARE(m_tmp->db.columnNames(def.name), expected);
+            Table t(m_tmp->db, def);
             t.open();
             QVERIFY(t.isEmpty());
             QCOMPARE(t.indexName(), def.defaultIndex);
         }
         // A second connection to the same files creates nothing anew.
-        Database again(m_db->dataDir());
+        Database again(m_tmp->db.dataDir());
         QVERIFY(again.tableExists(QStringLiteral("Smlouvy")));
     }
 
@@ -195,14 +191,14 @@ private Q_SLOTS:
     void navigationCrossesBlocks() {
         Table t = table("Kody");
         t.open();
-        m_db->begin();
+        m_tmp->db.begin();
         for (int i = 1; i <= 650; ++i) {
             t.insert();
             t.field("Kod").setValue(i);
             t.field("Popis").setValue(QStringLiteral("Kód %1").arg(i));
             t.post();
         }
-        m_db->commit();
+        m_tmp->db.commit();
         QCOMPARE(t.recordCount(), 650);
         int n = 0;
         qint64 prev = 0;
@@ -361,7 +357,7 @@ private Q_SLOTS:
         }
         QCOMPARE(t.filter(), QStringLiteral("Typ_transakce='Vklad'"));
         QCOMPARE(column(t, "Suma"), QStringList{"200"});
-        QVERIFY(m_db->tableExists(QStringLiteral("Pokladna")));
+        QVERIFY(m_tmp->db.tableExists(QStringLiteral("Pokladna")));
         // The same text refused when switching the filter on leaves it off.
         t.setFiltered(false);
         t.setFilter(filter);
@@ -398,7 +394,7 @@ private Q_SLOTS:
     }
 
     void exclusiveOpenExcludesAnotherConnection() {
-        Database other(m_db->dataDir());
+        Database other(m_tmp->db.dataDir());
         Table mine = table("System");
         Table theirs(other, *findTableDef("System"));
         mine.setExclusive(true);
