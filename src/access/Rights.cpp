@@ -10,8 +10,8 @@ static QString quoted(const QString& text) {
     return QLatin1Char('\'') + q + QLatin1Char('\'');
 }
 
-QString permissionFilter(const QString& elementHint) {
-    return QStringLiteral("Prvek=") + quoted(elementHint);
+QString permissionFilter(const QString& windowHint, const QString& elementHint) {
+    return QStringLiteral("Okno=%1 AND Prvek=%2").arg(quoted(windowHint), quoted(elementHint));
 }
 
 bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& elementHint,
@@ -28,13 +28,9 @@ bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& el
         }
     } off{prava};
     prava.setFilterOptions(FilterDefault);
-    // The filter narrows to the element; the window name is compared here, because windows
-    // without a hint share the empty name, which a quoted filter literal does not match.
-    prava.setFilter(permissionFilter(element));
+    prava.setFilter(permissionFilter(windowHint, element));
     prava.setFiltered(true);
     prava.first();
-    while (!prava.eof() && prava.field(QStringLiteral("Okno")).asString() != windowHint)
-        prava.next();
     if (prava.eof()) {
         prava.insert();
         prava.field(QStringLiteral("Okno")).setAsString(windowHint);

@@ -13,8 +13,8 @@ class Table;
 bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& elementHint,
                       int level);
 
-// The filter text that selects the permission rows of an element (exact, case-sensitive);
-// quotes inside the hint are doubled.
-QString permissionFilter(const QString& elementHint);
+// The filter text that selects the permission row of a window's element (exact,
+// case-sensitive); quotes inside the hints are doubled.
+QString permissionFilter(const QString& windowHint, const QString& elementHint);
 
 } // namespace vrn

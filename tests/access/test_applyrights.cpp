@@ -36,11 +36,9 @@ qint64 rowCount(Table& t) {
 
 int levelOf(Fixture& fx, const QString& window, const QString& element) {
     Table& t = *fx.dm->tabPrava;
-    t.setFilter(permissionFilter(element));
+    t.setFilter(permissionFilter(window, element));
     t.setFiltered(true);
     t.first();
-    while (!t.eof() && t.field(QStringLiteral("Okno")).asString() != window)
-        t.next();
     const int v = t.eof() ? -1 : static_cast<int>(t.field(QStringLiteral("Prava")).asInteger());
     t.setFiltered(false);
     return v;
