@@ -5,9 +5,9 @@
 //   bench_startup WORKDIR        runs the measurement; last line "startup ms: T"
 //   bench_startup --child MODE DIR   one start (MODE: vrn or bare), used by the measurement
 
-#include "app/ui/QtDialogs.h"
 #include "app/ui/Shell.h"
 #include "data/Clock.h"
+#include "widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,9 +26,12 @@ namespace {
 // The real time, without the waits.
 class NoWaitClock final : public vrn::Clock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override { return m_system.now(); }
     void sleep(int) override {}
     int randomBelow(int) override { return 0; }
+
+private:
+    vrn::SystemClock m_system;
 };
 
 int child(int argc, char** argv, const QString& mode, const QString& dir) {

@@ -1,13 +1,13 @@
 // Table layer against plain SQL on a large sample database: a filtered scan of the cash book
 // with its calculated fields, the first screen of a filtered indexed cursor, locating a contract
 // and switching the contract index. Usage: bench_table WORKDIR
-#include "app/ui/DBGrid.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
 #include "data/DemoData.h"
 #include "data/Dialogs.h"
 #include "data/UiHooks.h"
+#include "widgets/DBGrid.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
             QStringLiteral("sample database created in %1 s").arg(t.elapsed() / 1000.0, 0, 'f', 1));
     }
 
-    ScriptedDialogs dialogs;
+    UnattendedDialogs dialogs(No);
     RecordingInfoWindow info;
     NullEventPump pump;
     SystemClock clock;

@@ -1,12 +1,12 @@
-#include "app/ErrorReport.h"
-#include "app/ui/ExceptionDialog.h"
 #include "app/ui/FormVRN.h"
-#include "app/ui/QtDialogs.h"
 #include "app/ui/Shell.h"
 #include "app/ui/VrnApplication.h"
 #include "data/Clock.h"
+#include "data/ErrorReport.h"
 #include "data/ProgramDir.h"
 #include "settings/IniFile.h"
+#include "widgets/ExceptionDialog.h"
+#include "widgets/QtDialogs.h"
 
 #include <QFont>
 

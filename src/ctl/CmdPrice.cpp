@@ -1,9 +1,9 @@
 #include "ctl/Commands.h"
 
+#include "contracts/Pricing.h"
 #include "data/DateTimeText.h"
 #include "data/Error.h"
 #include "data/MoneyRules.h"
-#include "data/Pricing.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

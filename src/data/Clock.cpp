@@ -5,7 +5,9 @@
 
 namespace vrn {
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+QDateTime SystemClock::now() const {
+    return QDateTime::currentDateTime();
+}
 
 void SystemClock::sleep(int ms) {
     if (ms > 0)

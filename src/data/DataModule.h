@@ -1,7 +1,7 @@
 #pragma once
 
+#include "contracts/Pricing.h"
 #include "data/Database.h"
-#include "data/Pricing.h"
 #include "data/Table.h"
 
 #include <QString>

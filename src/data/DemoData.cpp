@@ -1,11 +1,11 @@
 #include "data/DemoData.h"
 
+#include "contracts/Pricing.h"
 #include "data/BulkAppender.h"
 #include "data/Database.h"
 #include "data/DateTimeText.h"
 #include "data/Error.h"
 #include "data/MoneyRules.h"
-#include "data/Pricing.h"
 
 #include <QHash>
 

@@ -5,6 +5,8 @@
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/UiHooks.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

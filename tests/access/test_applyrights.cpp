@@ -2,9 +2,9 @@
 
 #include "access/Rights.h"
 #include "access/ui/ApplyRights.h"
-#include "app/ui/AppWindows.h"
 #include "app/ui/FormVRN.h"
-#include "app/ui/Hints.h"
+#include "widgets/AppWindows.h"
+#include "widgets/Hints.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "Fixture.h"
 
 #include "access/ui/FormPrava.h"
-#include "app/ui/DBGrid.h"
+#include "widgets/DBGrid.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

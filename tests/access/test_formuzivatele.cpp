@@ -1,10 +1,10 @@
 #include "Fixture.h"
 
 #include "access/ui/FormUzivatele.h"
-#include "app/ui/DBGrid.h"
-#include "app/ui/LabelEdit.h"
 #include "data/Error.h"
 #include "settings/IniFile.h"
+#include "widgets/DBGrid.h"
+#include "widgets/LabelEdit.h"
 
 #include <QFile>
 #include <QLineEdit>

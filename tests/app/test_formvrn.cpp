@@ -1,8 +1,9 @@
-#include "app/ui/AppWindows.h"
 #include "app/ui/FormVRN.h"
-#include "app/ui/Hints.h"
-#include "app/ui/MenuDrawing.h"
 #include "data/Dialogs.h"
+#include "support/ScriptedDialogs.h"
+#include "widgets/AppWindows.h"
+#include "widgets/Hints.h"
+#include "widgets/MenuDrawing.h"
 
 #include <QAction>
 #include <QImage>

@@ -2,12 +2,14 @@
 #include "access/ui/FormLogin.h"
 #include "app/StartupMarkers.h"
 #include "app/ui/FormVRN.h"
-#include "app/ui/Hints.h"
-#include "app/ui/QtDialogs.h"
 #include "app/ui/Shell.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
+#include "widgets/Hints.h"
+#include "widgets/QtDialogs.h"
 
 #include <QAction>
 #include <QComboBox>

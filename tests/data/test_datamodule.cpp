@@ -3,6 +3,8 @@
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "data/UiHooks.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
 
 #include <QProcess>
 #include <QSet>

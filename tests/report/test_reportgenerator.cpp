@@ -2,6 +2,7 @@
 #include "data/Error.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportGenerator.h"
+#include "support/FixedClock.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "access/ui/ApplyRights.h"
 
 #include "access/Rights.h"
-#include "app/ui/Hints.h"
 #include "data/DataModule.h"
 #include "data/UiHooks.h"
+#include "widgets/Hints.h"
 
 #include <QAction>
 #include <QMenu>

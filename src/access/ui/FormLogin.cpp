@@ -1,10 +1,10 @@
 #include "access/ui/FormLogin.h"
 
 #include "access/Passwords.h"
-#include "app/ui/FormInfo.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/UiHooks.h"
+#include "widgets/FormInfo.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,14 +1,14 @@
 #include "access/ui/FormUzivatele.h"
 
 #include "access/Passwords.h"
-#include "app/ui/DBGrid.h"
-#include "app/ui/FormInfo.h"
-#include "app/ui/LabelEdit.h"
-#include "app/ui/WindowPlacementUi.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "settings/IniFile.h"
+#include "widgets/DBGrid.h"
+#include "widgets/FormInfo.h"
+#include "widgets/LabelEdit.h"
+#include "widgets/WindowPlacementUi.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

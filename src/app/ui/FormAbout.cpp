@@ -1,6 +1,6 @@
 #include "app/ui/FormAbout.h"
 
-#include "app/ui/FormInfo.h"
+#include "widgets/FormInfo.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

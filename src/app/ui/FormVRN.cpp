@@ -1,10 +1,10 @@
 #include "app/ui/FormVRN.h"
 
 #include "app/EngineInfo.h"
-#include "app/ui/AppWindows.h"
-#include "app/ui/Hints.h"
-#include "app/ui/MenuDrawing.h"
 #include "data/Dialogs.h"
+#include "widgets/AppWindows.h"
+#include "widgets/Hints.h"
+#include "widgets/MenuDrawing.h"
 
 #include <QAbstractButton>
 #include <QAction>

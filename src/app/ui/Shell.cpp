@@ -4,13 +4,13 @@
 #include "access/ui/ApplyRights.h"
 #include "access/ui/FormLogin.h"
 #include "app/StartupMarkers.h"
-#include "app/ui/FormInfo.h"
 #include "app/ui/FormVRN.h"
 #include "app/ui/SplashForm.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "settings/IniFile.h"
+#include "widgets/FormInfo.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/ui/AppWindows.h"
 #include "app/ui/StartupWindows.h"
 #include "data/UiHooks.h"
+#include "widgets/AppWindows.h"
 
 #include <QStringList>
 

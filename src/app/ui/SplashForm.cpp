@@ -1,8 +1,8 @@
 #include "app/ui/SplashForm.h"
 
-#include "app/ui/FormInfo.h"
 #include "data/Clock.h"
 #include "data/UiHooks.h"
+#include "widgets/FormInfo.h"
 
 #include <QLabel>
 #include <QLinearGradient>

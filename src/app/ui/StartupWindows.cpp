@@ -4,8 +4,8 @@
 #include "access/ui/FormPrava.h"
 #include "access/ui/FormUzivatele.h"
 #include "app/ui/FormAbout.h"
-#include "app/ui/FormInfo.h"
 #include "app/ui/FormVRN.h"
+#include "widgets/FormInfo.h"
 
 namespace vrn {
 

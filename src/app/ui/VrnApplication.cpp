@@ -1,6 +1,6 @@
 #include "app/ui/VrnApplication.h"
 
-#include "app/ui/ExceptionDialog.h"
+#include "widgets/ExceptionDialog.h"
 
 namespace vrn {
 

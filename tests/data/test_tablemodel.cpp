@@ -1,16 +1,16 @@
 #include "TempDatabase.h"
-#include "app/ui/DBGrid.h"
 #include "data/BulkAppender.h"
 #include "data/Database.h"
+#include "data/TableModel.h"
 
-#include <QTemporaryDir>
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 using namespace vrn;
 
-// The grid over a large table reads only where the view looks, and follows the table's cursor
-// to any position both ways.
-class TestDBGrid : public QObject {
+// The table model over a large table reads only where the view looks, maps the cursor to rows
+// both ways, and keeps the item-model contract through filters and changes.
+class TestTableModel : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempDatabase> m_tmp;
@@ -51,27 +51,29 @@ private Q_SLOTS:
         QCOMPARE(model.currentRowNumber(), 12343);
     }
 
-    void filterAndChangesReload() {
+    void keepsTheModelContractThroughResets() {
         Table t(m_tmp->db, *findTableDef(QStringLiteral("Kody")));
         t.setIndexName(QStringLiteral("Kod"));
         t.open();
-        DBGrid grid(t, {{"Kod", {}}, {"Popis", {}}}, {});
-        t.setFilter(QStringLiteral("Kod>=15000"));
+        TableModel model(t, {{"Kod", {}}, {"Popis", QStringLiteral("Název")}});
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+                 QStringLiteral("Název"));
+        QCOMPARE(model.data(model.index(9, 0), Qt::DisplayRole).toString(), QStringLiteral("10"));
+        t.setFilter(QStringLiteral("Kod<=3"));
         t.setFiltered(true);
-        QCOMPARE(grid.model()->rowCount(), 5001);
+        QCOMPARE(model.rowCount(), 3);
         t.last();
-        QCOMPARE(grid.currentIndex().row(), 5000);
-        // Picking a row in the grid moves the table.
-        grid.setCurrentIndex(grid.model()->index(2, 0));
-        QCOMPARE(t.field("Kod").asInteger(), 15002);
-        t.insert();
-        t.field("Kod").setValue(15000);
-        t.field("Popis").setValue(QStringLiteral("Druhý"));
+        t.edit();
+        t.field("Popis").setValue(QStringLiteral("Změněný"));
         t.post();
-        QCOMPARE(grid.model()->rowCount(), 5002);
-        QCOMPARE(grid.currentIndex().row(), 1);
+        QCOMPARE(model.data(model.index(2, 1), Qt::DisplayRole).toString(),
+                 QStringLiteral("Změněný"));
+        t.setFiltered(false);
+        QCOMPARE(model.rowCount(), kRows);
     }
 };
 
-QTEST_MAIN(TestDBGrid)
-#include "test_dbgrid.moc"
+QTEST_GUILESS_MAIN(TestTableModel)
+#include "test_tablemodel.moc"

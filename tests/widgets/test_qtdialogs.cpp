@@ -1,5 +1,5 @@
-#include "app/ui/FormInfo.h"
-#include "app/ui/QtDialogs.h"
+#include "widgets/FormInfo.h"
+#include "widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "app/ui/LabelEdit.h"
+#include "widgets/LabelEdit.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,6 +1,6 @@
+#include "contracts/Pricing.h"
 #include "data/DateTimeText.h"
 #include "data/Error.h"
-#include "data/Pricing.h"
 
 #include <QTest>
 

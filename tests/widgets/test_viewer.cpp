@@ -2,7 +2,7 @@
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "report/ReportEngine.h"
-#include "report/ui/ZobrazeniReportu.h"
+#include "widgets/ZobrazeniReportu.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "data/Pricing.h"
+#include "contracts/Pricing.h"
 
 #include "data/Error.h"
 #include "data/MoneyRules.h"

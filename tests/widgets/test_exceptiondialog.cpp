@@ -1,10 +1,12 @@
-#include "app/ErrorReport.h"
-#include "app/ui/ExceptionDialog.h"
 #include "app/ui/VrnApplication.h"
 #include "data/Clock.h"
 #include "data/CzechText.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
+#include "data/ErrorReport.h"
+#include "support/FixedClock.h"
+#include "support/ScriptedDialogs.h"
+#include "widgets/ExceptionDialog.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "app/ui/MenuDrawing.h"
+#include "widgets/MenuDrawing.h"
 
-#include "app/ui/Hints.h"
+#include "widgets/Hints.h"
 
 #include <QAction>
 #include <QMenu>

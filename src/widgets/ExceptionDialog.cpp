@@ -1,9 +1,9 @@
-#include "app/ui/ExceptionDialog.h"
+#include "widgets/ExceptionDialog.h"
 
-#include "app/MailHandover.h"
 #include "data/Clock.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
+#include "data/MailHandover.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "report/ui/ZobrazeniReportu.h"
+#include "widgets/ZobrazeniReportu.h"
 
 #include "data/CzechText.h"
 #include "data/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "app/ErrorReport.h"
+#include "data/ErrorReport.h"
 
 #include "data/CzechText.h"
 

@@ -1,4 +1,4 @@
-#include "app/ui/WindowPlacementUi.h"
+#include "widgets/WindowPlacementUi.h"
 
 #include "settings/IniFile.h"
 #include "settings/WindowPlacement.h"

@@ -5,14 +5,11 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
-#include <QTableView>
 
 #include <deque>
 #include <functional>
 #include <optional>
 #include <unordered_map>
-
-class QToolButton;
 
 namespace vrn {
 
@@ -75,55 +72,6 @@ private:
     mutable std::unordered_map<int, std::vector<TableRow>> m_blocks;
     mutable std::deque<int> m_lru;
     mutable std::unordered_map<qint64, int> m_byRid;
-};
-
-// The grid over a table: follows the table's current record and moves it when the user picks
-// another row; saves its column layout to its ".nas" file when destroyed.
-class DBGrid : public QTableView {
-    Q_OBJECT
-public:
-    // layoutPath: the ".nas" file (empty: no layout file).
-    DBGrid(Table& table, QList<TableModel::Column> columns, const QString& layoutPath,
-           QWidget* parent = nullptr);
-    ~DBGrid() override;
-
-    TableModel* tableModel() const { return m_model; }
-    const QString& layoutPath() const { return m_layoutPath; }
-    bool layoutLoaded() const { return m_layoutLoaded; }
-    bool saveLayout() const;
-    // A title click switches the table to the index named like the column's field, when the
-    // table has one. Off where the window maps titles to indexes itself.
-    void setIndexOnTitleClick(bool on) { m_indexOnTitleClick = on; }
-
-signals:
-    void titleClicked(int column, const QString& field);
-    void cellClicked(int column, const QString& field);
-
-private:
-    void followTable();
-    void rowPicked(const QModelIndex& current);
-
-    TableModel* m_model = nullptr;
-    QString m_layoutPath;
-    bool m_layoutLoaded = false;
-    bool m_syncing = false;
-    bool m_indexOnTitleClick = true;
-};
-
-// First, prior, next, last and refresh over a table.
-class DBNavigator : public QWidget {
-    Q_OBJECT
-public:
-    explicit DBNavigator(Table& table, QWidget* parent = nullptr);
-
-    QToolButton* btnFirst = nullptr;
-    QToolButton* btnPrior = nullptr;
-    QToolButton* btnNext = nullptr;
-    QToolButton* btnLast = nullptr;
-    QToolButton* btnRefresh = nullptr;
-
-private:
-    Table& m_table;
 };
 
 } // namespace vrn

@@ -1,4 +1,4 @@
-#include "app/ui/FormInfo.h"
+#include "widgets/FormInfo.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,4 +1,4 @@
-#include "app/ui/Hints.h"
+#include "widgets/Hints.h"
 
 #include <QAction>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/MailHandover.h"
+#include "data/MailHandover.h"
 
 #include <QProcess>
 #include <QStandardPaths>

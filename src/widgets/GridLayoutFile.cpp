@@ -1,4 +1,4 @@
-#include "app/ui/GridLayoutFile.h"
+#include "widgets/GridLayoutFile.h"
 
 #include <QDataStream>
 #include <QFile>
