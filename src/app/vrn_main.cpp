@@ -4,6 +4,7 @@
 #include "data/Clock.h"
 #include "data/ErrorReport.h"
 #include "data/ProgramDir.h"
+#include "report/Fonts.h"
 #include "settings/IniFile.h"
 #include "widgets/ExceptionDialog.h"
 #include "widgets/QtDialogs.h"
@@ -27,22 +28,12 @@ vrn::ExceptionHandler* g_handler = nullptr;
     std::abort();
 }
 
-void substituteFonts() {
-    // Metric twins, so that texts measure the same everywhere.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"),
-                              QStringLiteral("Liberation Serif"));
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     vrn::VrnApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    substituteFonts();
+    vrn::installFontSubstitutes();
     const QString dir = vrn::resolveProgramDir(QCoreApplication::applicationDirPath());
 
     vrn::SystemClock clock;

@@ -62,7 +62,7 @@ TCena ComputeRentalPrice(QChar mode, double start, double end, double dayRate, d
                                   c.AccessoryPart + discount);
 
     const L rounded = RoundToHalfL(c.Total, RoundVariant::Price);
-    const L withVat = (1 + static_cast<L>(vatRate) / 100) * rounded;
+    const L withVat = WithVat(rounded, vatRate);
     const L withVatRounded = RoundToHalfL(withVat, RoundVariant::Vat);
     if (!allFinite(c) || !std::isfinite(withVatRounded)) {
         c = TCena{};

@@ -278,7 +278,7 @@ void TDM::tabSmlouvyCalcFields(Table& t) {
     const double net =
         t.field(QStringLiteral("Castka")).asFloat() + t.field(QStringLiteral("Sleva")).asFloat();
     t.field(QStringLiteral("Kon_castka")).setValue(net);
-    const long double v = static_cast<long double>(net) * (1.0L + vatRate / 100.0L);
+    const long double v = WithVat(net, vatRate);
     const long double gross = RoundToHalfL(v, RoundVariant::Contract);
     t.field(QStringLiteral("Kon_Castka_VC_DPH")).setValue(static_cast<double>(gross));
     t.field(QStringLiteral("Zaokrouhleni")).setValue(static_cast<double>(gross - v));
@@ -296,7 +296,7 @@ void TDM::tabKasaCalcFields(Table& t) {
     } else if (type == QStringLiteral("Prodej") || type == QStringLiteral("Tržba") ||
                type == QStringLiteral("Tržba převod")) {
         const double vatRate = static_cast<double>(t.field(QStringLiteral("DPH")).asInteger());
-        const long double v = static_cast<long double>(sum) * (1.0L + vatRate / 100.0L);
+        const long double v = WithVat(sum, vatRate);
         const long double gross = RoundToHalfL(v, RoundVariant::Cash);
         t.field(QStringLiteral("Suma_vc")).setValue(static_cast<double>(gross));
         t.field(QStringLiteral("Zaokr")).setValue(static_cast<double>(gross - v));

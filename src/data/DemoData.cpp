@@ -416,7 +416,8 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
             const QString invoice = QString(number).replace(7, 1, QLatin1Char('F'));
             c["Cislo_faktury"] = invoice;
             c["Vystavil_fakturu"] = r.pick(kUsers);
-            const double gross = RoundToHalf(rounded * (1.0 + vat / 100.0), RoundVariant::Contract);
+            const double gross =
+                static_cast<double>(RoundToHalfL(WithVat(rounded, vat), RoundVariant::Contract));
             cash.push_back(
                 {end, invoice, QStringLiteral("Vrácená kauce"), QString(), user, -it.deposit, 0});
             size_t revenueIndex = cash.size();
@@ -640,7 +641,8 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
             if (kind >= 0) {
                 ++n[kind];
                 s[kind] += (kind == 2 || kind == 5)
-                               ? RoundToHalf(m.sum * (1.0 + m.vat / 100.0), RoundVariant::Cash)
+                               ? static_cast<double>(
+                                     RoundToHalfL(WithVat(m.sum, m.vat), RoundVariant::Cash))
                                : m.sum;
             }
             if (++written % 100000 == 0)

@@ -70,6 +70,10 @@ QString formatRounded(double x, int decimals, bool group) {
 
 } // namespace
 
+long double WithVat(long double amount, long double vatRate) {
+    return amount * (1.0L + vatRate / 100.0L);
+}
+
 long double RoundToHalfL(long double x, RoundVariant variant) {
     if (!std::isfinite(x))
         return x;

@@ -17,6 +17,10 @@ double RoundToHalf(double x, RoundVariant variant);
 // The same in extended precision, for callers whose amount is an extended-precision product.
 long double RoundToHalfL(long double x, RoundVariant variant);
 
+// An amount with VAT at a rate in percent, unrounded: amount x (1 + rate / 100) in extended
+// precision. Every price with VAT starts here; the caller rounds it by its own variant.
+long double WithVat(long double amount, long double vatRate);
+
 // Billable days between two date-times (days since 30.12.1899): 0.5 below four hours, then
 // whole days, a remainder of four hours or more counting one more day. An end before the start
 // bills nothing (0).

@@ -2,9 +2,9 @@
 
 #include "data/CzechText.h"
 #include "data/Error.h"
+#include "data/SafeFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vrn {
 
@@ -382,18 +382,15 @@ void TFreeExcelS::Release() {
         return;
     m_released = true;
 
-    QSaveFile out(m_fileName);
+    SafeFile out(m_fileName);
     QString err;
-    // A short write shows only in the count it returns (a full disk); a buffered save file
-    // would meet it at commit, which does not report it.
     auto put = [&](const QByteArray& bytes) {
-        if (err.isEmpty() && out.write(bytes) != bytes.size())
-            err = out.error() != QFileDevice::NoError ? out.errorString()
-                                                      : QStringLiteral("Na disku není dost místa.");
+        if (err.isEmpty() && !out.write(bytes))
+            err = out.error();
     };
 
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        err = out.errorString();
+    if (!out.open()) {
+        err = out.error();
     } else if (!m_temp.seek(0)) {
         err = m_temp.errorString();
     } else {
@@ -420,10 +417,10 @@ void TFreeExcelS::Release() {
         }
         put("E\r\n");
         if (err.isEmpty() && !out.commit())
-            err = out.errorString();
+            err = out.error();
     }
     if (!err.isEmpty())
-        out.cancelWriting();
+        out.cancel();
     discardTemp();
 
     if (!err.isEmpty())

@@ -1,9 +1,9 @@
 #include "settings/IniFile.h"
 
 #include "data/CzechText.h"
+#include "data/SafeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace vrn {
 
@@ -281,21 +281,8 @@ bool IniFile::deleteKey(const QString& section, const QString& key) {
 }
 
 bool IniFile::flush() {
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        m_error = f.errorString();
+    if (!saveFileContents(m_path, toWindows1250(serialize()), &m_error))
         return false;
-    }
-    const QByteArray bytes = toWindows1250(serialize());
-    if (f.write(bytes) != bytes.size()) {
-        m_error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        m_error = f.errorString();
-        return false;
-    }
     m_error.clear();
     m_dirty = false;
     return true;

@@ -1,9 +1,10 @@
 #include "widgets/GridLayoutFile.h"
 
+#include "data/SafeFile.h"
+
 #include <QDataStream>
 #include <QFile>
 #include <QHeaderView>
-#include <QSaveFile>
 
 namespace vrn {
 
@@ -14,17 +15,11 @@ constexpr qint64 kMaxFile = 1 << 20;
 } // namespace
 
 bool saveGridLayout(const QHeaderView* header, const QStringList& columns, const QString& path) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    QDataStream out(&f);
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << kMagic << kFormat << columns << header->saveState();
-    if (out.status() != QDataStream::Ok) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return out.status() == QDataStream::Ok && saveFileContents(path, bytes);
 }
 
 bool loadGridLayout(QHeaderView* header, const QStringList& columns, const QString& path) {

@@ -17,6 +17,8 @@ class TestMoney : public QObject {
 private slots:
     void roundToHalf_data();
     void roundToHalf();
+    void priceWithVat_data();
+    void priceWithVat();
     void countRentalDays_data();
     void countRentalDays();
     void durationTexts_data();
@@ -71,6 +73,31 @@ void TestMoney::roundToHalf() {
     QCOMPARE(RoundToHalf(x, RoundVariant::Vat), contract);
     QCOMPARE(RoundToHalf(x, RoundVariant::Price), price);
     QCOMPARE(RoundToHalf(x, RoundVariant::Cash), cash);
+}
+
+// The one VAT product every caller rounds by its own variant: a contract, a sale, a price.
+void TestMoney::priceWithVat_data() {
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("variant");
+    QTest::addColumn<double>("rounded");
+    QTest::newRow("21 % of 100") << 100.0 << 21 << int(RoundVariant::Contract) << 121.0;
+    QTest::newRow("no VAT") << 99.3 << 0 << int(RoundVariant::Contract) << 99.0;
+    // 123.45 x 1.15 = 141.9675: tenths digit 9 goes up a whole crown, 7 only half for Cash.
+    QTest::newRow("contract 15 %") << 123.45 << 15 << int(RoundVariant::Contract) << 142.0;
+    QTest::newRow("cash 15 %") << 123.45 << 15 << int(RoundVariant::Cash) << 142.0;
+    QTest::newRow("cash 10 %") << 10.7 << 10 << int(RoundVariant::Cash) << 11.5;
+    QTest::newRow("price 19 %") << 0.1 << 19 << int(RoundVariant::Vat) << 0.0;
+    QTest::newRow("negative") << -50.0 << 21 << int(RoundVariant::Contract) << -60.5;
+}
+
+void TestMoney::priceWithVat() {
+    QFETCH(double, amount);
+    QFETCH(int, rate);
+    QFETCH(int, variant);
+    QFETCH(double, rounded);
+    QCOMPARE(static_cast<double>(RoundToHalfL(WithVat(amount, rate), RoundVariant(variant))),
+             rounded);
 }
 
 void TestMoney::countRentalDays_data() {

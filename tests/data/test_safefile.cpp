@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <unistd.h>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -30,7 +32,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QString why;
         QVERIFY(!saveFileContents(dir.filePath("no/such/folder/a.txt"), "x", &why));
-        QVERIFY(!why.isEmpty());
+        QCOMPARE(why,
+                 QStringLiteral("Složka „%1“ neexistuje.").arg(dir.filePath("no/such/folder")));
     }
 
     void fullDiskKeepsTheOldFile() {
@@ -49,9 +52,39 @@ private Q_SLOTS:
         setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previous);
         QVERIFY(!ok);
-        QVERIFY(!why.isEmpty());
+        QVERIFY2(
+            why.startsWith(QStringLiteral("Na disku není dost místa pro soubor „%1“").arg(path)) ||
+                why == QStringLiteral("Do souboru „%1“ nelze zapisovat.").arg(path),
+            qPrintable(why));
         QCOMPARE(contents(path), QByteArray("old contents"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"big.txt"});
+    }
+
+    void readOnlyFolderIsNamed() {
+        if (geteuid() == 0)
+            QSKIP("the superuser writes into read-only folders");
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+        QString why;
+        const bool ok = saveFileContents(dir.filePath("a.txt"), "x", &why);
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!ok);
+        QVERIFY2(why.startsWith(QStringLiteral("Do složky „%1“ nelze zapisovat").arg(dir.path())),
+                 qPrintable(why));
+    }
+
+    // A cancelled file never reaches the target, whatever is written or committed after.
+    void cancelledWritesNeverLand() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("a.txt");
+        QVERIFY(saveFileContents(path, "old"));
+        SafeFile f(path);
+        QVERIFY(f.open());
+        QVERIFY(f.write("new"));
+        f.cancel();
+        QVERIFY(!f.write("more"));
+        QVERIFY(!f.commit());
+        QCOMPARE(contents(path), QByteArray("old"));
     }
 };
 
