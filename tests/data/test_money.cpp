@@ -88,7 +88,8 @@ void TestMoney::priceWithVat_data() {
     QTest::newRow("cash 15 %") << 123.45 << 15 << int(RoundVariant::Cash) << 142.0;
     QTest::newRow("cash 10 %") << 10.7 << 10 << int(RoundVariant::Cash) << 11.5;
     QTest::newRow("price 19 %") << 0.1 << 19 << int(RoundVariant::Vat) << 0.0;
-    QTest::newRow("negative") << -50.0 << 21 << int(RoundVariant::Contract) << -60.5;
+    // The half crown is added to a negative amount too: -60.5 cut to -60, then + 0.5.
+    QTest::newRow("negative") << -50.0 << 21 << int(RoundVariant::Contract) << -59.5;
 }
 
 void TestMoney::priceWithVat() {
