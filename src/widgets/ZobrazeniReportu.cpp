@@ -1,26 +1,21 @@
 #include "widgets/ZobrazeniReportu.h"
 
-#include "data/CzechText.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "report/FileGenerators.h"
 #include "report/PageGenerator.h"
 #include "report/ReportModel.h"
+#include "report/ReportOutput.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QRegularExpression>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QtEndian>
 
 #include <cmath>
 
@@ -53,12 +48,6 @@ struct BusyCursor {
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
 };
-
-QString withoutTrailingSeparator(QString dir) {
-    while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\'))))
-        dir.chop(1);
-    return dir;
-}
 
 } // namespace
 
@@ -239,20 +228,7 @@ bool TZobrazeniReportu::eventFilter(QObject* watched, QEvent* event) {
 
 void TZobrazeniReportu::drawPage(QPainter& painter, const QPicture& page, QSize sheet,
                                  const QRectF& target) {
-    if (sheet.isEmpty())
-        return;
-    painter.save();
-    painter.translate(target.topLeft());
-    painter.scale(target.width() / sheet.width(), target.height() / sheet.height());
-    painter.setClipRect(QRect(QPoint(0, 0), sheet), Qt::IntersectClip);
-    // Replaying scales by device resolution / recording resolution on its own (a printer has
-    // 1200 dpi); undo that so the target rectangle alone decides the size.
-    const QPaintDevice* device = painter.device();
-    if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0)
-        painter.scale(qreal(page.logicalDpiX()) / device->logicalDpiX(),
-                      qreal(page.logicalDpiY()) / device->logicalDpiY());
-    painter.drawPicture(0, 0, page);
-    painter.restore();
+    drawReportPage(painter, page, sheet, target);
 }
 
 void TZobrazeniReportu::PaintPage(QPainter& painter) {
@@ -325,34 +301,10 @@ void TZobrazeniReportu::PrintReport() {
     pr.setCopyCount(Report ? qMax(1, Report->Tiskarna.Kopii) : 1);
     if (Report) {
         // Offer the report's own paper: a page stretched onto other paper would be distorted.
-        const TTiskarna& t = Report->Tiskarna;
-        const bool landscape = t.Orientace() == poLandscape;
-        QPageSize size;
-        switch (t.Velikost_Listu()) {
-        case TVexoPageSize::A3:
-            size = QPageSize(QPageSize::A3);
-            break;
-        case TVexoPageSize::A4:
-            size = QPageSize(QPageSize::A4);
-            break;
-        case TVexoPageSize::A5:
-            size = QPageSize(QPageSize::A5);
-            break;
-        case TVexoPageSize::B4:
-            size = QPageSize(QPageSize::B4);
-            break;
-        case TVexoPageSize::B5:
-            size = QPageSize(QPageSize::B5);
-            break;
-        case TVexoPageSize::User:
-            size =
-                QPageSize(landscape ? QSizeF(t.Height(), t.Width()) : QSizeF(t.Width(), t.Height()),
-                          QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
-            break;
-        }
-        if (size.isValid())
-            pr.setPageSize(size);
-        pr.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        const ReportPaper paper = reportPaper(Report->Tiskarna);
+        if (paper.size.isValid())
+            pr.setPageSize(paper.size);
+        pr.setPageOrientation(paper.orientation);
     }
     if (!m_dialogs.printDialog(&pr, false))
         return;
@@ -368,22 +320,25 @@ void TZobrazeniReportu::PrintReport() {
         break;
     case QPrinter::PageRange:
         if (pr.fromPage() > 0) {
-            first = qMax(1, pr.fromPage());
-            last = qMin(count, pr.toPage() > 0 ? pr.toPage() : count);
+            first = pr.fromPage();
+            last = pr.toPage() > 0 ? pr.toPage() : count;
         }
         break;
     }
-    if (count == 0 || first > last)
+    const PageSpan span = clipPages(first, last, count);
+    if (span.isEmpty())
         return;
 
     pr.setDocName(Report ? Report->Tiskarna.Nadpis : QString());
     if (Report && Report->Tiskarna.Mod_tisku == prRychly)
-        printText(textLines(), first, last);
+        printText(textLines(), span);
     else
-        printPages(first, last);
+        printPages(span);
 }
 
-void TZobrazeniReportu::printPages(int first, int last) {
+void TZobrazeniReportu::printPages(PageSpan span) {
+    const int first = span.first;
+    const int last = span.last;
     QPrinter& pr = printer();
     // Own copies: the pages stay whole even if a new report is prepared meanwhile.
     const std::vector<QPicture> pages = m_pages;
@@ -414,36 +369,16 @@ void TZobrazeniReportu::printPages(int first, int last) {
         throw Error(QStringLiteral("Tisk se nepodařilo dokončit."));
 }
 
-void TZobrazeniReportu::printText(const QStringList& lines, int first, int last) {
-    const int perPage = qMax(1, Report->Tiskarna.Vyska_sloupce);
-    QString portName = Report->Tiskarna.Port;
-    // The parallel ports of the old configurations name the line printer devices here.
-    static const QRegularExpression lpt(QStringLiteral("^(?:LPT([1-9])|PRN):?$"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    if (const auto m = lpt.match(portName); m.hasMatch())
-        portName = QStringLiteral("/dev/lp%1")
-                       .arg(m.captured(1).isEmpty() ? 0 : m.captured(1).toInt() - 1);
-
-    QFile port(portName);
-    if (!port.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throw Error(QStringLiteral("Výstup \"%1\" nelze otevřít pro tisk - chyba:\r\n%2")
-                        .arg(portName, port.errorString()));
-    }
-    const qsizetype from = qsizetype(first - 1) * perPage;
-    const qsizetype to = qMin(qsizetype(last) * perPage, lines.size());
-    showProgress(static_cast<int>(qMax<qsizetype>(0, to - from)));
-    for (qsizetype i = from; i < to; ++i) {
-        const QByteArray bytes = toWindows1250(lines.at(i)) + "\r\n";
-        if (port.write(bytes) != bytes.size()) {
-            throw Error(QStringLiteral("Zápis na výstup \"%1\" se nezdařil - chyba:\r\n%2")
-                            .arg(portName, port.errorString()));
-        }
-        stepProgress(static_cast<int>(i - from + 1));
+void TZobrazeniReportu::printText(const QStringList& lines, PageSpan span) {
+    const QStringList part = linesOfPages(lines, Report->Tiskarna.Vyska_sloupce, span);
+    const int offset = (span.first - 1) * qMax(1, Report->Tiskarna.Vyska_sloupce);
+    showProgress(static_cast<int>(part.size()));
+    writeLinesToPort(part, portDevice(Report->Tiskarna.Port), [&](int line) {
+        stepProgress(line + 1);
         QCoreApplication::processEvents();
         if (OnPrint)
-            OnPrint(this, static_cast<int>(i));
-    }
-    port.close();
+            OnPrint(this, offset + line);
+    });
     if (OnPrint)
         OnPrint(this, 0);
 }
@@ -474,15 +409,7 @@ void TZobrazeniReportu::PreparePages() {
 }
 
 QStringList TZobrazeniReportu::textLines() {
-    if (!Report)
-        return {};
-    TVexoTextGenerator gen;
-    gen.setClock(m_clock);
-    const TTiskarna& t = Report->Tiskarna;
-    gen.ColPx = t.Sirka_sloupce > 0 ? Report->Width() / t.Sirka_sloupce : 0;
-    gen.RowPx = t.Vyska_sloupce > 0 ? Report->Height() / t.Vyska_sloupce : 0;
-    gen.Generate(*Report);
-    return gen.lines();
+    return Report ? reportTextLines(*Report, m_clock) : QStringList();
 }
 
 bool TZobrazeniReportu::ExportText(QStringList* lines, bool save) {
@@ -503,15 +430,11 @@ bool TZobrazeniReportu::ExportHtml(QStringList* lines, bool save) {
     if (!Report)
         return false;
     try {
-        TVexoHTMLGenerator gen;
-        gen.setClock(m_clock);
-        gen.FileBase = exportBase();
-        gen.Title = Report->Tiskarna.Nadpis;
-        gen.Generate(*Report);
+        const QStringList html = reportHtmlLines(*Report, m_clock, exportBase());
         if (lines)
-            *lines = gen.lines();
+            *lines = html;
         if (save)
-            saveReportLines(gen.lines(), exportBase() + QStringLiteral(".HTML"));
+            saveReportLines(html, exportBase() + QStringLiteral(".HTML"));
         return true;
     } catch (const Error& e) {
         m_dialogs.error(e.message());
@@ -523,10 +446,7 @@ bool TZobrazeniReportu::ExportSylk() {
     if (!Report)
         return false;
     try {
-        TVexoSLKGenerator gen;
-        gen.setClock(m_clock);
-        gen.FileName = exportBase() + QStringLiteral(".slk");
-        gen.Generate(*Report);
+        writeReportSylk(*Report, m_clock, exportBase() + QStringLiteral(".slk"));
         return true;
     } catch (const Error& e) {
         m_dialogs.error(e.message());
@@ -535,112 +455,7 @@ bool TZobrazeniReportu::ExportSylk() {
 }
 
 QString TZobrazeniReportu::exportBase() const {
-    QString dir = withoutTrailingSeparator(ReportDirectory);
-    if (dir.isEmpty())
-        dir = QDir::homePath();
-    const QString name = ReportName.isEmpty() ? QStringLiteral("Vexo Report") : ReportName;
-    if (dir.endsWith(QLatin1Char('/')))
-        return dir + name;
-    return dir + QLatin1Char('/') + name;
-}
-
-bool writeBitmap16(const QImage& image, QIODevice& out, QString* error) {
-    auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
-    };
-    const QImage img = image.convertToFormat(QImage::Format_RGB555);
-    if (img.isNull())
-        return fail(QStringLiteral("Obrázek nelze převést."));
-    const int w = img.width();
-    const int h = img.height();
-    const int stride = (w * 2 + 3) & ~3;
-    const quint32 pixelBytes = static_cast<quint32>(stride) * static_cast<quint32>(h);
-    QByteArray head(54, '\0');
-    char* d = head.data();
-    auto put16 = [d](int at, quint16 v) { qToLittleEndian(v, d + at); };
-    auto put32 = [d](int at, quint32 v) { qToLittleEndian(v, d + at); };
-    d[0] = 'B';
-    d[1] = 'M';
-    put32(2, 54 + pixelBytes);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<quint32>(w));
-    put32(22, static_cast<quint32>(h)); // positive height: rows bottom-up
-    put16(26, 1);
-    put16(28, 16);
-    put32(30, 0); // no bit fields: 5-5-5
-    put32(34, pixelBytes);
-    put32(38, 3780); // 96 pixels per inch
-    put32(42, 3780);
-    if (out.write(head) != head.size())
-        return fail(out.errorString());
-    QByteArray row(stride, '\0');
-    for (int y = h - 1; y >= 0; --y) {
-        const auto* src = reinterpret_cast<const quint16*>(img.constScanLine(y));
-        for (int x = 0; x < w; ++x)
-            qToLittleEndian(static_cast<quint16>(src[x] & 0x7fff), row.data() + 2 * x);
-        if (out.write(row) != row.size())
-            return fail(out.errorString());
-    }
-    return true;
-}
-
-void TZobrazeniReportu::saveImage(const QImage& image, const QString& path, const QString& ext) {
-    // Encoded in memory first, then written in one checked piece: a short write (a full
-    // disk) shows only in the count it returns.
-    auto write = [&image](const QString& file, const QByteArray& format, int quality) {
-        QByteArray bytes;
-        {
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QString err;
-            if (format == "bmp") {
-                if (!writeBitmap16(image, buffer, &err))
-                    return err;
-            } else {
-                QImageWriter w(&buffer, format);
-                w.setQuality(quality);
-                if (!w.write(image))
-                    return w.errorString();
-            }
-        }
-        QSaveFile f(file);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return f.errorString();
-        if (f.write(bytes) != bytes.size()) {
-            const QString err = f.error() != QFileDevice::NoError
-                                    ? f.errorString()
-                                    : QStringLiteral("Na disku není dost místa.");
-            f.cancelWriting();
-            return err;
-        }
-        if (!f.commit())
-            return f.errorString();
-        return QString();
-    };
-
-    QString err;
-    if (ext == QLatin1String(".bmp")) {
-        err = write(path, "bmp", -1);
-    } else if (ext == QLatin1String(".jpg")) {
-        if (!write(path, "jpeg", 100).isEmpty()) {
-            m_dialogs.message(MessageKind::Warning,
-                              QStringLiteral("Chyba při kompresi JPG obrázku!\rObrázek bude "
-                                             "uložen se stejným jménem, ale ve formátu PNG..."),
-                              Ok);
-            const QFileInfo fi(path);
-            // PNG quality 0 is zlib level 9.
-            err =
-                write(fi.path() + QLatin1Char('/') + fi.completeBaseName() + QStringLiteral(".png"),
-                      "png", 0);
-        }
-    } else if (ext == QLatin1String(".png")) {
-        err = write(path, "png", 0);
-    }
-    if (!err.isEmpty())
-        throw Error(err);
+    return reportExportBase(ReportDirectory, ReportName);
 }
 
 void TZobrazeniReportu::ExportImages(const QString& fileName, bool oneFile) {
@@ -649,54 +464,17 @@ void TZobrazeniReportu::ExportImages(const QString& fileName, bool oneFile) {
     m_busy = true;
     auto idle = qScopeGuard([this] { m_busy = false; });
     BusyCursor busy;
+    // Own copies: the pages stay whole even if a new report is prepared meanwhile.
     const std::vector<QPicture> pages = m_pages;
     const QSize sheet = m_sheetSize;
-    const int count = static_cast<int>(pages.size());
     auto done = qScopeGuard([this] { hideProgress(); });
-
     try {
-        if (count == 0)
-            return;
-        const QFileInfo fi(fileName);
-        const QString folder = fi.path() + QLatin1Char('/');
-        const QString name = fi.completeBaseName();
-        const QString ext =
-            fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix().toLower();
-
-        QImage bitmap(sheet.width(), oneFile ? count * sheet.height() : sheet.height(),
-                      QImage::Format_RGB555);
-        if (bitmap.isNull())
-            throw Error(QStringLiteral("Na obrázek velikosti %1 × %2 bodů nestačí paměť.")
-                            .arg(sheet.width())
-                            .arg(oneFile ? qint64(count) * sheet.height() : sheet.height()));
-        showProgress(count);
-
-        if (oneFile) {
-            bitmap.fill(Qt::white);
-            QPainter painter(&bitmap);
-            for (int p = 1; p <= count; ++p) {
-                stepProgress(p);
-                QCoreApplication::processEvents();
-                drawPage(painter, pages.at(static_cast<size_t>(p - 1)), sheet,
-                         QRectF(0, (p - 1) * sheet.height(), bitmap.width(), sheet.height()));
-            }
-            painter.end();
-            saveImage(bitmap, folder + name + ext, ext);
-        } else {
-            for (int p = 1; p <= count; ++p) {
-                stepProgress(p);
-                QCoreApplication::processEvents();
-                bitmap.fill(Qt::white);
-                QPainter painter(&bitmap);
-                drawPage(painter, pages.at(static_cast<size_t>(p - 1)), sheet,
-                         QRectF(0, 0, bitmap.width(), bitmap.height()));
-                painter.end();
-                saveImage(bitmap,
-                          folder + name + QStringLiteral("_%1").arg(p, 5, 10, QLatin1Char('0')) +
-                              ext,
-                          ext);
-            }
-        }
+        exportPageImages(pages, sheet, fileName, oneFile, m_dialogs, [this](int p, int count) {
+            if (p == 1)
+                showProgress(count);
+            stepProgress(p);
+            QCoreApplication::processEvents();
+        });
     } catch (const Error& e) {
         m_dialogs.message(MessageKind::Error,
                           QStringLiteral("Došlo k chybě při exportu obrázku!\rChybová zpráva:") +

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/ReportOutput.h"
+
 #include <QPicture>
 #include <QPointer>
 #include <QScrollArea>
@@ -121,9 +123,8 @@ private:
     void stepProgress(int position);
     void hideProgress();
     QStringList textLines();
-    void printPages(int first, int last);
-    void printText(const QStringList& lines, int first, int last);
-    void saveImage(const QImage& image, const QString& path, const QString& ext);
+    void printPages(PageSpan span);
+    void printText(const QStringList& lines, PageSpan span);
 
     Dialogs& m_dialogs;
     const Clock* m_clock = nullptr;
@@ -136,8 +137,5 @@ private:
     bool m_busy = false; // printing or exporting pictures
     std::unique_ptr<QPrinter> m_printer;
 };
-
-// Writes an image as a 16-bit (5-5-5) Windows bitmap; false with the reason in *error.
-bool writeBitmap16(const QImage& image, QIODevice& out, QString* error = nullptr);
 
 } // namespace vrn
