@@ -2,6 +2,7 @@
 
 #include "contracts/Pricing.h"
 #include "data/BulkAppender.h"
+#include "data/Clock.h"
 #include "data/Database.h"
 #include "data/DateTimeText.h"
 #include "data/Error.h"
@@ -210,7 +211,7 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
                             .arg(def.name));
     }
     Rng r(o.seed);
-    const QDate today = o.today.isValid() ? o.today : QDate::currentDate();
+    const QDate today = o.today.isValid() ? o.today : SystemClock().today();
     const double todayDays = toDelphiDateTime(today);
     const int spanDays = std::max(365, o.contracts / 100);
     const double periodStart = todayDays - spanDays;

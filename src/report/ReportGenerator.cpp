@@ -54,7 +54,9 @@ void TTiskoveSestavyGenerator::Generate(TTiskoveSestavy& sheet) {
     m_sheet = &sheet;
     m_bindings.clear();
     m_bandStack.clear();
-    m_now = m_clock ? m_clock->now() : QDateTime::currentDateTime();
+    // Without a clock of the caller's, the system's.
+    static const SystemClock system;
+    m_now = (m_clock ? m_clock : &system)->now();
     StartReport();
     StartPage();
     if (ReportDataSet* ds = sheet.Zdroj_dat) {
