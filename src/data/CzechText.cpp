@@ -300,7 +300,7 @@ QString czechFold(const QString& s) {
 }
 
 QByteArray toWindows1250(const QString& s) {
-    const QByteArray utf8 = s.toUtf8();
+    QByteArray utf8 = s.toUtf8();
     if (isAscii(utf8.constData(), utf8.size()))
         return utf8;
     thread_local Converter encoder("WINDOWS-1250", "UTF-8");

@@ -22,7 +22,7 @@ namespace {
 
 QString demangleFrame(const char* symbol) {
     // "module(mangled+0x12) [0xaddr]"
-    const QString line = QString::fromLocal8Bit(symbol);
+    QString line = QString::fromLocal8Bit(symbol);
     const qsizetype open = line.indexOf(QLatin1Char('('));
     const qsizetype plus = line.indexOf(QLatin1Char('+'), open);
     if (open < 0 || plus < 0 || plus == open + 1)

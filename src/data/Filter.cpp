@@ -136,7 +136,7 @@ private:
         if (m_tok.kind == Token::LParen) {
             const int open = m_tok.pos;
             advance();
-            const QString inner = orExpr(depth + 1);
+            QString inner = orExpr(depth + 1);
             if (m_tok.kind != Token::RParen)
                 fail(m_tok.kind == Token::End ? open : m_tok.pos,
                      m_tok.kind == Token::End ? QStringLiteral("neuzavřená závorka")

@@ -383,7 +383,8 @@ void TVexoWMFGenerator::OutputShape(TPruhReportu& band, TShape& item) {
         break;
     case stRoundRect:
     case stRoundSquare: {
-        const qreal corner = (m / 4) / 2.0;
+        const int quarter = m / 4; // whole pixels first, as the layouts were drawn
+        const qreal corner = quarter / 2.0;
         m_painter.drawRoundedRect(r, corner, corner);
         break;
     }
