@@ -1,5 +1,7 @@
 #include "widgets/QtDialogs.h"
 
+#include "widgets/FitToTexts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -175,6 +177,7 @@ bool QtDialogs::inputBox(const QString& caption, const QString& prompt, QString&
     layout->addWidget(edit);
     layout->addWidget(box);
     edit->selectAll();
+    fitWidthToTitle(&dlg);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     value = edit->text();
