@@ -1,5 +1,6 @@
 #include "app/VersionInfo.h"
 
+#include "app/Revision.h" // written by the build
 #include "data/CzechText.h"
 
 #include <QFile>
@@ -27,9 +28,9 @@ VersionInfo currentVersionInfo() {
 #ifndef NDEBUG
     v.debug = true;
 #endif
-#ifdef VRN_REVISION
-    v.revisionMarker = QStringLiteral("$Rev: " VRN_REVISION " $");
-#endif
+    if (!QStringLiteral(VRN_REVISION_NUMBER).isEmpty())
+        v.revisionMarker = QStringLiteral("$Rev: " VRN_REVISION_NUMBER " $");
+    v.revision = QStringLiteral(VRN_REVISION);
     return v;
 }
 
@@ -57,6 +58,10 @@ QString revisionFromMarker(const QString& marker) {
     bool ok = false;
     rest.toLongLong(&ok);
     return ok ? rest : QStringLiteral("-");
+}
+
+QString revisionText(const VersionInfo& v) {
+    return v.revision.isEmpty() ? revisionFromMarker(v.revisionMarker) : v.revision;
 }
 
 QString changeListPath(const QString& programDir, const QString& programFilePath) {

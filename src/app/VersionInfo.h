@@ -24,6 +24,7 @@ struct VersionInfo {
     bool privateBuild = false;
     bool specialBuild = false;
     QString revisionMarker; // "$Rev: n $" or empty when the build has none
+    QString revision;       // "count (commit)" from the build, "neznámá" outside git
 };
 
 // The data of this build.
@@ -35,6 +36,9 @@ QString projectState(const VersionInfo& v);
 // The number of a "$Rev: 12 $" marker: the text after the first blank with '$' removed and
 // blanks trimmed; "-" when there is no such number.
 QString revisionFromMarker(const QString& marker);
+
+// The "Revize programu:" text: the build's revision, else the marker's number.
+QString revisionText(const VersionInfo& v);
 
 // The list of changes: the lines of the Windows-1250 text file, or one line
 // "Soubor \"<path>\" nenalezen!" when it cannot be read.

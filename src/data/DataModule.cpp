@@ -28,6 +28,14 @@ QString zeroPad3(qint64 v) {
     return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
 }
 
+// The contract number keeps three digits for the day's serial (the field is 11 characters).
+constexpr qint64 kLastDaySerial = 999;
+
+// The day has used up its serials: no lock conflict, so no reason to try again.
+struct DaySerialsUsedUp {
+    QString lastNumber;
+};
+
 } // namespace
 
 TDM::TDM(const QString& programDir, Dialogs& dialogs, InfoWindow& info, EventPump& pump,
@@ -192,6 +200,11 @@ QString TDM::tryNextContractNumber() {
             const qint64 serial = base.mid(8).toLongLong(&ok);
             if (!ok)
                 throw Error(QStringLiteral("Poslední číslo smlouvy „%1“ nelze přečíst.").arg(base));
+            if (serial >= kLastDaySerial) {
+                if (m_info.isVisible())
+                    m_info.closeWindow();
+                throw DaySerialsUsedUp{prefix + QStringLiteral("/S") + zeroPad3(kLastDaySerial)};
+            }
             candidate = prefix + QStringLiteral("/S") + zeroPad3(serial + 1);
         }
         tabSmlouvy->setFiltered(false);
@@ -228,9 +241,19 @@ QString TDM::NextContractNumber() {
     m_pump.setWaitCursor(true);
     int failures = 0;
     QString result;
+    QString refusal;
     for (;;) {
         try {
             result = tryNextContractNumber();
+            break;
+        } catch (const DaySerialsUsedUp& full) {
+            if (tabSystem->state() == Table::State::Edit ||
+                tabSystem->state() == Table::State::Insert)
+                tabSystem->cancel();
+            refusal = QStringLiteral("Nelze přidělit další číslo smlouvy: dnes již byla přidělena "
+                                     "všechna čísla až po %1.\rJeden den může mít nejvýše 999 "
+                                     "smluv.")
+                          .arg(full.lastNumber);
             break;
         } catch (const Error&) {
             if (tabSystem->state() == Table::State::Edit ||
@@ -253,6 +276,9 @@ QString TDM::NextContractNumber() {
     tabSystem->setExclusive(false);
     OpenTable(*tabSystem);
     m_pump.setWaitCursor(false);
+    // Told only once the System record is free again, so other clients need not wait.
+    if (!refusal.isEmpty())
+        m_dialogs.error(refusal);
     return result;
 }
 

@@ -1,5 +1,6 @@
 #include "widgets/DBGrid.h"
 
+#include "data/FieldValue.h"
 #include "widgets/GridLayoutFile.h"
 
 #include <QHBoxLayout>
@@ -8,6 +9,68 @@
 #include <QToolButton>
 
 namespace vrn {
+
+namespace {
+
+// Rows looked at when sizing the columns; they lie in the model's first block, so sizing reads
+// no more than the first screen does, however large the table.
+constexpr int kSampleRows = 100;
+// A text column stops growing here (in average characters); the user may widen it.
+constexpr int kMaxColumnChars = 40;
+
+// The text a field's display format gives whatever the value, for fields whose shape is fixed:
+// a column sized to it fits every value even when the table is still empty.
+QString formatTemplate(const FieldDef& f) {
+    switch (f.type) {
+    case FieldType::Date:
+    case FieldType::DateTime:
+        return fieldDisplayText(f, 39512.0); // a date; a time of day comes from the sample
+    case FieldType::Boolean: {
+        const QString yes = fieldDisplayText(f, true);
+        const QString no = fieldDisplayText(f, false);
+        return yes.size() >= no.size() ? yes : no;
+    }
+    case FieldType::Currency:
+        return f.format.isEmpty() ? QString() : fieldDisplayText(f, qint64(0));
+    case FieldType::Float:
+        return f.format.isEmpty() ? QString() : fieldDisplayText(f, 0.0);
+    default:
+        return f.format.isEmpty() || !f.isNumeric() ? QString() : fieldDisplayText(f, 0);
+    }
+}
+
+// Sizes each column to its title and to the display width of its values.
+void fitColumnsToContents(QTableView& grid, const TableModel& model) {
+    const QFontMetrics fm(grid.font());
+    // The delegate's margins around a cell's text, and a little air.
+    const int padding =
+        2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 6;
+    const TableDef& def = model.table().def();
+    const int rows = qMin(model.rowCount(), kSampleRows);
+    for (int c = 0; c < model.columnCount(); ++c) {
+        // Every title fits its column.
+        int width = qMax(grid.horizontalHeader()->sectionSizeHint(c) + 8,
+                         grid.horizontalHeader()->defaultSectionSize());
+        const int index = def.fieldIndex(model.fieldAt(c));
+        if (index >= 0) {
+            const FieldDef& f = def.fields.at(index);
+            const int chars = f.type == FieldType::String && f.size > 0
+                                  ? qMin(f.size, kMaxColumnChars)
+                                  : kMaxColumnChars;
+            const int limit = chars * fm.averageCharWidth();
+            int content = fm.horizontalAdvance(formatTemplate(f));
+            for (int r = 0; r < rows; ++r)
+                content =
+                    qMax(content,
+                         qMin(limit, fm.horizontalAdvance(model.index(r, c).data().toString())));
+            if (content > 0)
+                width = qMax(width, content + padding);
+        }
+        grid.setColumnWidth(c, width);
+    }
+}
+
+} // namespace
 
 DBGrid::DBGrid(Table& table, QList<TableModel::Column> columns, const QString& layoutPath,
                QWidget* parent)
@@ -25,12 +88,8 @@ DBGrid::DBGrid(Table& table, QList<TableModel::Column> columns, const QString& l
     horizontalHeader()->setHighlightSections(false);
     if (!m_layoutPath.isEmpty())
         m_layoutLoaded = loadGridLayout(horizontalHeader(), m_model->fieldNames(), m_layoutPath);
-    if (!m_layoutLoaded) {
-        // Without a saved layout every title fits its column.
-        for (int i = 0; i < m_model->columnCount(); ++i)
-            setColumnWidth(i, qMax(horizontalHeader()->sectionSizeHint(i) + 8,
-                                   horizontalHeader()->defaultSectionSize()));
-    }
+    if (!m_layoutLoaded)
+        fitColumnsToContents(*this, *m_model);
 
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         const QString field = m_model->fieldAt(column);

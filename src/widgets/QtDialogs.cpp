@@ -1,5 +1,7 @@
 #include "widgets/QtDialogs.h"
 
+#include "widgets/FitToTexts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -17,6 +19,37 @@
 #include <QVBoxLayout>
 
 namespace vrn {
+
+namespace {
+
+// Remembers where the user was when a box opened. The box belongs to the window the user works
+// in, not to the main window, and afterwards that window and its control get the focus back;
+// otherwise the window system activates the box's parent and the user lands in the main window.
+class FocusReturn {
+public:
+    explicit FocusReturn(QWidget* fallback)
+        : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()),
+          m_fallback(fallback) {}
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+    ~FocusReturn() {
+        if (m_window && m_window->isVisible())
+            m_window->activateWindow();
+        if (m_focus && m_focus->isVisible() && m_focus->window() == m_window)
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+    QWidget* parent() const {
+        return m_window && m_window->isVisible() ? m_window.data() : m_fallback.data();
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+    QPointer<QWidget> m_fallback;
+};
+
+} // namespace
 
 QString QtDialogs::buttonText(Button b) {
     switch (b) {
@@ -62,7 +95,8 @@ QString QtDialogs::captionFor(MessageKind kind) {
 
 Button QtDialogs::message(MessageKind kind, const QString& text, Buttons buttons,
                           const QString& caption) {
-    QMessageBox box(m_parent);
+    const FocusReturn focus(m_parent);
+    QMessageBox box(focus.parent());
     box.setWindowTitle(caption.isEmpty() ? captionFor(kind) : caption);
     // Messages break lines with CR as well as LF; a label only breaks on LF.
     QString shown = text;
@@ -127,7 +161,8 @@ Button QtDialogs::message(MessageKind kind, const QString& text, Buttons buttons
 }
 
 bool QtDialogs::inputBox(const QString& caption, const QString& prompt, QString& value) {
-    QDialog dlg(m_parent);
+    const FocusReturn focus(m_parent);
+    QDialog dlg(focus.parent());
     dlg.setWindowTitle(caption);
     auto* layout = new QVBoxLayout(&dlg);
     auto* label = new QLabel(prompt, &dlg);
@@ -142,6 +177,7 @@ bool QtDialogs::inputBox(const QString& caption, const QString& prompt, QString&
     layout->addWidget(edit);
     layout->addWidget(box);
     edit->selectAll();
+    fitWidthToTitle(&dlg);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     value = edit->text();
@@ -149,18 +185,22 @@ bool QtDialogs::inputBox(const QString& caption, const QString& prompt, QString&
 }
 
 QString QtDialogs::openFileName(const QString& caption, const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileName(m_parent, caption, dir, filter);
+    const FocusReturn focus(m_parent);
+    return QFileDialog::getOpenFileName(focus.parent(), caption, dir, filter);
 }
 
 QString QtDialogs::saveFileName(const QString& caption, const QString& dir, const QString& filter) {
-    return QFileDialog::getSaveFileName(m_parent, caption, dir, filter);
+    const FocusReturn focus(m_parent);
+    return QFileDialog::getSaveFileName(focus.parent(), caption, dir, filter);
 }
 
 QString QtDialogs::directory(const QString& caption, const QString& dir) {
-    return QFileDialog::getExistingDirectory(m_parent, caption, dir);
+    const FocusReturn focus(m_parent);
+    return QFileDialog::getExistingDirectory(focus.parent(), caption, dir);
 }
 
 int QtDialogs::showModal(QObject* window) {
+    const FocusReturn focus(m_parent);
     if (auto* dialog = qobject_cast<QDialog*>(window))
         return dialog->exec();
     auto* widget = qobject_cast<QWidget*>(window);
@@ -187,11 +227,12 @@ int QtDialogs::showModal(QObject* window) {
 }
 
 bool QtDialogs::printDialog(QPrinter* printer, bool setupOnly) {
+    const FocusReturn focus(m_parent);
     if (setupOnly) {
-        QPageSetupDialog dlg(printer, m_parent);
+        QPageSetupDialog dlg(printer, focus.parent());
         return dlg.exec() == QDialog::Accepted;
     }
-    QPrintDialog dlg(printer, m_parent);
+    QPrintDialog dlg(printer, focus.parent());
     dlg.setOption(QAbstractPrintDialog::PrintSelection, true);
     dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);

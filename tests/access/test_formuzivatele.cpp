@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "access/ui/ApplyRights.h"
 #include "access/ui/FormUzivatele.h"
 #include "data/Error.h"
 #include "settings/IniFile.h"
@@ -16,6 +17,23 @@ namespace {
 QString field(Fixture& fx, const char* name) {
     return fx.dm->tabUzivatele->field(QString::fromLatin1(name)).asString();
 }
+
+// Every stored user as "Jmeno Prijmeni Login Prava", sorted; read through a table of its own so
+// that the window's table does not move.
+QStringList users(Fixture& fx) {
+    Table t(*fx.dm->database(), *findTableDef(QStringLiteral("Uzivatele")));
+    t.open();
+    QStringList out;
+    for (t.first(); !t.eof(); t.next())
+        out.append(QStringLiteral("%1 %2 %3 %4")
+                       .arg(t.field(QStringLiteral("Jmeno")).asString(),
+                            t.field(QStringLiteral("Prijmeni")).asString(),
+                            t.field(QStringLiteral("Login")).asString())
+                       .arg(t.field(QStringLiteral("Prava")).asInteger()));
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 class TestFormUzivatele : public QObject {
@@ -24,7 +42,10 @@ private slots:
     void emptyTableStartsANewUser();
     void surnameKeyFillsAnEmptyLogin();
     void newUserIsStoredWithAHashedPassword();
+    void failedInsertKeepsNewUserMode_data();
     void failedInsertKeepsNewUserMode();
+    void deletingTheLastUserEmptiesTheFields();
+    void emptyTableKeepsTheRightsVerdictOnDelete();
     void editKeepsPasswordUnlessTyped();
     void badLevelLeavesRecordInEditState();
     void deleteAsksByName();
@@ -93,7 +114,15 @@ void TestFormUzivatele::newUserIsStoredWithAHashedPassword() {
     QVERIFY(form.EdHeslo->text().isEmpty());
 }
 
+void TestFormUzivatele::failedInsertKeepsNewUserMode_data() {
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("empty table") << false;
+    // A failed insert used to fall back onto the user that was current before.
+    QTest::newRow("beside a user") << true;
+}
+
 void TestFormUzivatele::failedInsertKeepsNewUserMode() {
+    QFETCH(bool, existing);
     Fixture fx;
     // The data layer's own text for a missing first name.
     QString expected;
@@ -110,25 +139,88 @@ void TestFormUzivatele::failedInsertKeepsNewUserMode() {
         t.cancel();
     }
     QVERIFY(!expected.isEmpty());
+    if (existing)
+        fx.addUser("Eva", "Malá", "eva", "e", 70);
+    const QStringList before = users(fx);
     TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
     form.show();
+    form.tlNovyUzivatel->click();
     form.EdPrijmeni->setText(QStringLiteral("Novák"));
     form.EdLogin->setText(QStringLiteral("novak"));
     form.EdHeslo->setText(QStringLiteral("h"));
+    form.edPrava->setText(QStringLiteral("060"));
     fx.dialogs.expectMessage(MessageKind::Error, expected);
     form.tlUlozZmeny->click();
-    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    fx.dialogs.verify();
     QVERIFY(form.newUserMode());
+    QVERIFY(form.EdJmeno->text().isEmpty());
+    QCOMPARE(form.EdPrijmeni->text(), QStringLiteral("Novák"));
     QCOMPARE(form.EdLogin->text(), QStringLiteral("novak"));
+    QCOMPARE(form.EdHeslo->text(), QStringLiteral("h"));
+    QCOMPARE(form.edPrava->text(), QStringLiteral("060"));
     QCOMPARE(t.state(), Table::State::Browse);
-    QCOMPARE(t.recordCount(), 0);
-    // Corrected, the next save inserts.
+    QCOMPARE(users(fx), before);
+    // Corrected, the next save inserts and leaves the other user as it was.
     form.EdJmeno->setText(QStringLiteral("Jan"));
-    form.EdHeslo->setText(QStringLiteral("h"));
+    QVERIFY(form.tlUlozZmeny->isEnabled());
     form.tlUlozZmeny->click();
-    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
-    QCOMPARE(t.recordCount(), 1);
+    fx.dialogs.verify();
     QVERIFY(!form.newUserMode());
+    QStringList after = before;
+    after.append(QStringLiteral("Jan Novák novak 60"));
+    after.sort();
+    QCOMPARE(users(fx), after);
+    QCOMPARE(form.EdLogin->text(), QStringLiteral("novak"));
+}
+
+void TestFormUzivatele::deletingTheLastUserEmptiesTheFields() {
+    Fixture fx;
+    fx.addUser("Jan", "Novák", "novak", "x", 70);
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    form.show();
+    QVERIFY(form.tlOdstranUzivatele->isEnabled());
+    fx.dialogs.expectMessage(MessageKind::Confirmation,
+                             QStringLiteral("Opravdu chcete odstranit uživatele \"Jan Novák\"?"),
+                             Ok);
+    form.tlOdstranUzivatele->click();
+    fx.dialogs.verify();
+    QCOMPARE(fx.dm->tabUzivatele->recordCount(), 0);
+    for (TKVBLabelEdit* e : {form.EdJmeno, form.EdPrijmeni, form.EdLogin, form.EdHeslo})
+        QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName() + ": " + e->text()));
+    QVERIFY(form.edPrava->text().isEmpty());
+    QVERIFY(!form.tlUlozZmeny->isEnabled());
+    QVERIFY(!form.tlOdstranUzivatele->isEnabled());
+    QVERIFY(form.tlNovyUzivatel->isEnabled());
+    // Typed into the empty window, the user is inserted and can be deleted again.
+    form.EdJmeno->setText(QStringLiteral("Eva"));
+    form.EdPrijmeni->setText(QStringLiteral("Malá"));
+    form.EdLogin->setText(QStringLiteral("eva"));
+    form.EdHeslo->setText(QStringLiteral("e"));
+    form.edPrava->setText(QStringLiteral("040"));
+    form.tlUlozZmeny->click();
+    fx.dialogs.verify();
+    QCOMPARE(users(fx), QStringList{QStringLiteral("Eva Malá eva 40")});
+    QVERIFY(form.tlOdstranUzivatele->isEnabled());
+    QVERIFY(!form.tlUlozZmeny->isEnabled());
+}
+
+void TestFormUzivatele::emptyTableKeepsTheRightsVerdictOnDelete() {
+    Fixture fx;
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    fx.setPermission(QStringLiteral("Seznam uživatelů programu"),
+                     QStringLiteral("Odstranit uživatele ze seznamu"), 500);
+    ApplyRights({&form}, *fx.dm, 100, fx.pump);
+    form.show();
+    QVERIFY(!form.tlOdstranUzivatele->isEnabled());
+    form.EdJmeno->setText(QStringLiteral("Eva"));
+    form.EdPrijmeni->setText(QStringLiteral("Malá"));
+    form.EdLogin->setText(QStringLiteral("eva"));
+    form.EdHeslo->setText(QStringLiteral("e"));
+    form.tlUlozZmeny->click();
+    fx.dialogs.verify();
+    QCOMPARE(fx.dm->tabUzivatele->recordCount(), 1);
+    // A user in the table does not lift what the rights forbid.
+    QVERIFY(!form.tlOdstranUzivatele->isEnabled());
 }
 
 void TestFormUzivatele::editKeepsPasswordUnlessTyped() {

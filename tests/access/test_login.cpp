@@ -2,11 +2,14 @@
 
 #include "access/Login.h"
 #include "access/ui/FormLogin.h"
+#include "widgets/QtDialogs.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace vrn;
 
@@ -29,6 +32,8 @@ private slots:
     void plainPasswordOfOlderDataIsReplacedByItsHash();
     void firstBuiltinLoginSetsThePassword();
     void mismatchedNewPasswordsAreRefused();
+    void newPasswordDialogFitsItsTexts_data();
+    void newPasswordDialogFitsItsTexts();
     void windowFlow();
 };
 
@@ -170,6 +175,43 @@ void TestLogin::mismatchedNewPasswordsAreRefused() {
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     QVERIFY(form.isVisible());
     QVERIFY(!fx.builtin.hasPassword(kServiceLogin));
+}
+
+void TestLogin::newPasswordDialogFitsItsTexts_data() {
+    QTest::addColumn<QString>("account");
+    QTest::newRow("administrator") << kAdminLogin;
+    QTest::newRow("service") << kServiceLogin;
+}
+
+void TestLogin::newPasswordDialogFitsItsTexts() {
+    QFETCH(QString, account);
+    Fixture fx;
+    QtDialogs real;
+    TFormLogin form(*fx.dm, real, fx.pump, fx.builtin, nullptr);
+    QString title;
+    int width = 0;
+    int titleWidth = 0;
+    QStringList cut;
+    QTimer::singleShot(0, [&] {
+        QWidget* dlg = QApplication::activeModalWidget();
+        if (!dlg)
+            return;
+        title = dlg->windowTitle();
+        width = dlg->width();
+        QFont bold = dlg->font();
+        bold.setBold(true); // title bars commonly use a bold face
+        // The title, the window icon and the title bar's buttons.
+        titleWidth = QFontMetrics(bold).horizontalAdvance(title) + 3 * dlg->fontMetrics().height();
+        for (auto* label : dlg->findChildren<QLabel*>())
+            if (label->width() < label->sizeHint().width())
+                cut.append(label->text());
+        dlg->close();
+    });
+    QString first, second;
+    QVERIFY(!form.askNewPassword(account, first, second));
+    QCOMPARE(title, QStringLiteral("Nové heslo účtu ") + account);
+    QVERIFY2(width >= titleWidth, qPrintable(QStringLiteral("%1 < %2").arg(width).arg(titleWidth)));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u", ")));
 }
 
 void TestLogin::windowFlow() {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -21,6 +22,7 @@ private slots:
     void revision();
     void versionPanel();
     void changeListEachShowing();
+    void shippedChangeList();
 };
 
 void TestFormAbout::projectState_data() {
@@ -78,6 +80,13 @@ void TestFormAbout::versionPanel() {
              QStringLiteral(VRN_VERSION));
     QVERIFY(!about.valueLabel(QStringLiteral("Stav projektu:"))->text().isEmpty());
     QVERIFY(about.valueLabel(QStringLiteral("Ochrané známky:")));
+    // The build's git revision: commit count and commit, or unknown outside git.
+    const QString revision = about.valueLabel(QStringLiteral("Revize programu:"))->text();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]+ \\([0-9a-f]{7,}\\)$"))
+                     .match(revision)
+                     .hasMatch() ||
+                 revision == QStringLiteral("neznámá"),
+             qPrintable(revision));
     about.show();
     QCOMPARE(about.panels->currentWidget(), about.panelVerze);
     about.tlZmeny->click();
@@ -104,6 +113,21 @@ void TestFormAbout::changeListEachShowing() {
     about.show(); // read again on every showing
     QCOMPARE(about.lbZmeny->count(), 2);
     QCOMPARE(about.lbZmeny->item(1)->text(), QStringLiteral("1.1 oprava tisku faktur"));
+}
+
+// The build puts the changes file beside the program, where the window looks for it.
+void TestFormAbout::shippedChangeList() {
+    const QString bin = qEnvironmentVariable("VRN_BIN_DIR");
+    QVERIFY(!bin.isEmpty());
+    TFormAbout about(bin + QLatin1Char('/'), bin + QStringLiteral("/vrn"));
+    about.show();
+    QStringList lines;
+    for (int i = 0; i < about.lbZmeny->count(); ++i)
+        lines.append(about.lbZmeny->item(i)->text());
+    QVERIFY2(lines.size() > 10, qPrintable(lines.join(u'\n')));
+    QVERIFY(!lines.first().startsWith(QStringLiteral("Soubor \"")));
+    // Stored in Windows-1250 like every text file of the program, read back as Czech.
+    QVERIFY(lines.join(u'\n').contains(QStringLiteral("Okno „O programu“ ukazuje revizi")));
 }
 
 QTEST_MAIN(TestFormAbout)

@@ -148,6 +148,56 @@ private Q_SLOTS:
         QVERIFY(m_dialogs.problems().isEmpty());
     }
 
+    // The serial has three digits: the 1000th number of a day is refused, nothing is stored.
+    void numberingEndsAt999_data() {
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<QStringList>("issued");
+        QTest::addColumn<QStringList>("info");
+        QTest::newRow("998, 999, refused")
+            << "050308/S998" << QStringList() << QStringList{"050308/S999"} << QStringList();
+        QTest::newRow("duplicates run past 999")
+            << "050308/S997" << QStringList{"050308/S998", "050308/S999"} << QStringList()
+            << QStringList{"Zjištěno duplicitní číslo smlouvy (050308/S998)- hledám platné..."};
+    }
+    void numberingEndsAt999() {
+        QFETCH(QString, last);
+        QFETCH(QStringList, existing);
+        QFETCH(QStringList, issued);
+        QFETCH(QStringList, info);
+        FixedClock clock(QDateTime(QDate(2008, 3, 5), QTime(18, 0)));
+        TDM dm(programDir(), m_dialogs, m_info, m_pump, clock);
+        dm.DMCreate();
+        setLast(dm, last);
+        for (const QString& n : existing)
+            addContract(dm, n);
+        for (const QString& n : issued)
+            QCOMPARE(dm.NextContractNumber(), n);
+        m_dialogs.expectMessage(
+            MessageKind::Error,
+            QStringLiteral("Nelze přidělit další číslo smlouvy: dnes již byla přidělena všechna "
+                           "čísla až po 050308/S999.\rJeden den může mít nejvýše 999 smluv."));
+        QCOMPARE(dm.NextContractNumber(), QString());
+        m_dialogs.verify();
+        QCOMPARE(m_info.messages(), info);
+        QVERIFY(!m_info.isVisible());
+        dm.tabSystem->first();
+        QCOMPARE(dm.tabSystem->field("Posledni_sml").asString(),
+                 issued.isEmpty() ? last : issued.last());
+        QVERIFY(dm.tabSystem->isOpen());
+        QVERIFY(!dm.tabSystem->exclusive());
+        QCOMPARE(dm.tabSmlouvy->recordCount(), existing.size());
+        // Asked again the same day, the answer stays the same; the next day starts at 001.
+        m_dialogs.expectMessage(MessageKind::Error,
+                                QStringLiteral("Nelze přidělit další číslo smlouvy: dnes již byla "
+                                               "přidělena všechna čísla až po 050308/S999.\rJeden "
+                                               "den může mít nejvýše 999 smluv."));
+        QCOMPARE(dm.NextContractNumber(), QString());
+        m_dialogs.verify();
+        clock.set(QDateTime(QDate(2008, 3, 6), QTime(7, 0)));
+        QCOMPARE(dm.NextContractNumber(), QStringLiteral("060308/S001"));
+    }
+
     void lockHeldElsewhereAsksAfter101Failures() {
         auto dm = makeDm();
         setLast(*dm, QStringLiteral("050308/S003"));

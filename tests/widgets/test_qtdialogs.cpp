@@ -43,6 +43,8 @@ private slots:
     void messageButtons();
     void closeBoxAnswersCancel();
     void carriageReturnsBreakLines();
+    void focusReturnsToTheAskingControl_data();
+    void focusReturnsToTheAskingControl();
     void infoWindow();
 };
 
@@ -110,6 +112,50 @@ void TestQtDialogs::carriageReturnsBreakLines() {
                                    "zpracovává...\rČekat dál?"));
     QCOMPARE(shown, QStringLiteral("Nelze zjistit číslo smlouvy!\nJiný klient ji zřejmě nyní "
                                    "zpracovává...\nČekat dál?"));
+}
+
+void TestQtDialogs::focusReturnsToTheAskingControl_data() {
+    QTest::addColumn<bool>("input");
+    QTest::newRow("message box") << false;
+    QTest::newRow("input box") << true;
+}
+
+void TestQtDialogs::focusReturnsToTheAskingControl() {
+    QFETCH(bool, input);
+    // The boxes are centred on the main window, but the user works in a tool window of it.
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Hlavní okno"));
+    auto* mainEdit = new QLineEdit(&main);
+    main.resize(400, 300);
+    main.show();
+    QWidget tool(&main, Qt::Tool);
+    auto* first = new QLineEdit(&tool);
+    auto* second = new QLineEdit(&tool);
+    second->move(0, 40);
+    tool.resize(200, 100);
+    tool.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tool));
+    tool.activateWindow();
+    second->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), second);
+    QtDialogs dialogs(&main);
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            shown = true;
+            box->close();
+        }
+    });
+    if (input) {
+        QString value;
+        QVERIFY(!dialogs.inputBox(QStringLiteral("Filtr"), QStringLiteral("Hodnota:"), value));
+    } else {
+        dialogs.error(QStringLiteral("Nesprávná hodnota práv!"));
+    }
+    QVERIFY(shown);
+    QTRY_COMPARE(QApplication::activeWindow(), &tool);
+    QCOMPARE(QApplication::focusWidget(), second);
+    QVERIFY(!first->hasFocus() && !mainEdit->hasFocus());
 }
 
 void TestQtDialogs::infoWindow() {

@@ -9,9 +9,19 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QVariant>
 #include <QWidget>
 
 namespace vrn {
+
+namespace {
+const char* const kAllowedProperty = "vrnAllowedByRights";
+} // namespace
+
+bool allowedByRights(const QObject* element) {
+    const QVariant v = element->property(kAllowedProperty);
+    return !v.isValid() || v.toBool();
+}
 
 static void collect(QObject* parent, QList<QObject*>& out) {
     for (QObject* child : parent->children()) {
@@ -53,6 +63,7 @@ void ApplyRights(const QList<QWidget*>& windows, TDM& dm, int level, EventPump& 
             if (!hint.trimmed().isEmpty())
                 allowed =
                     prava && prava->isOpen() && IsElementAllowed(*prava, windowHint, hint, level);
+            element->setProperty(kAllowedProperty, allowed);
             if (auto* b = qobject_cast<QPushButton*>(element))
                 b->setEnabled(allowed);
             else if (auto* a = qobject_cast<QAction*>(element))

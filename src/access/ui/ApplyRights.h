@@ -14,6 +14,10 @@ class TDM;
 // (with or without a picture) and menu items, menu headers included.
 QList<QObject*> guardedElements(QWidget* window);
 
+// Whether the last rights walk allowed the element; true for an element it has not judged.
+// A window that also disables a button for its own reasons enables it again only when this holds.
+bool allowedByRights(const QObject* element);
+
 // Enables each button and menu item of every window whose required level lies below the
 // rights level, and refreshes the permission table so its window shows new rows.
 void ApplyRights(const QList<QWidget*>& windows, TDM& dm, int level, EventPump& pump);

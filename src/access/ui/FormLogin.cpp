@@ -4,6 +4,7 @@
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/UiHooks.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 
 #include <QCloseEvent>
@@ -175,6 +176,7 @@ bool TFormLogin::defaultAskNewPassword(const QString& account, QString& first, Q
     connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     form->addRow(box);
+    fitWidthToTitle(&dlg);
     if (m_dialogs.showModal(&dlg) != QDialog::Accepted)
         return false;
     first = e1->text();

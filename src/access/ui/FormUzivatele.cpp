@@ -1,6 +1,7 @@
 #include "access/ui/FormUzivatele.h"
 
 #include "access/Passwords.h"
+#include "access/ui/ApplyRights.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace vrn {
@@ -118,7 +120,12 @@ TFormUzivatele::~TFormUzivatele() {
 }
 
 void TFormUzivatele::UzivateleAfterScroll(Table& t) {
+    // While a new user is being stored, a failed post returns the table to the user that was
+    // current before; the fields must keep what was typed for the next try.
+    if (m_storingNewUser)
+        return;
     if (!t.isOpen() || t.bookmark() == 0) {
+        showNoUser();
         return;
     }
     EdJmeno->setText(t.field(QStringLiteral("Jmeno")).asString());
@@ -133,12 +140,24 @@ void TFormUzivatele::UzivateleAfterScroll(Table& t) {
     }
     m_newUser = false;
     tlUlozZmeny->setEnabled(false);
+    tlOdstranUzivatele->setEnabled(allowedByRights(tlOdstranUzivatele));
+}
+
+void TFormUzivatele::showNoUser() {
+    for (TKVBLabelEdit* e : {EdJmeno, EdPrijmeni, EdLogin, EdHeslo})
+        e->setText(QString());
+    edPrava->setText(QString());
+    // Whatever is typed next can only become a new user.
+    m_newUser = true;
+    tlUlozZmeny->setEnabled(false);
+    tlOdstranUzivatele->setEnabled(false);
 }
 
 void TFormUzivatele::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     Table& users = *m_dm.tabUzivatele;
     if (!users.isOpen() || users.isEmpty()) {
+        showNoUser();
         tlNovyUzivatelClick();
         return;
     }
@@ -174,20 +193,21 @@ void TFormUzivatele::tlUlozZmenyClick() {
     };
     if (m_newUser) {
         try {
+            const QScopedValueRollback<bool> storing(m_storingNewUser, true);
             users.insert();
             writeCommon();
             users.field(QStringLiteral("Prava")).setAsString(edPrava->text());
             users.post();
         } catch (const Error& e) {
-            if (users.state() == Table::State::Insert)
+            if (users.state() == Table::State::Insert) {
+                const QScopedValueRollback<bool> storing(m_storingNewUser, true);
                 users.cancel();
+            }
             m_dialogs.error(e.message());
             return; // still a new user, fields as typed
         }
         m_dm.OpenTable(users);
-        // The insert's after-scroll emptied the password field; keep the window as saved.
-        tlUlozZmeny->setEnabled(false);
-        m_newUser = false;
+        UzivateleAfterScroll(users); // the stored user, new-user mode off
         return;
     }
     if (users.isEmpty())

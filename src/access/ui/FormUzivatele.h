@@ -52,12 +52,15 @@ protected:
 
 private:
     void fieldChanged();
+    // The table has no user: empty fields, nothing to save or delete.
+    void showNoUser();
     void EdPrijmeniKeyPress();
 
     TDM& m_dm;
     Dialogs& m_dialogs;
     IniFile* m_setup;
     bool m_newUser = false;
+    bool m_storingNewUser = false;
 };
 
 } // namespace vrn

@@ -93,7 +93,7 @@ void TFormAbout::fillVersion(const VersionInfo& v) {
     valueLabel(QStringLiteral("Komentář:"))->setText(v.comments);
     valueLabel(QStringLiteral("Signatura:"))->setText(QString::number(v.signature));
     valueLabel(QStringLiteral("Stav projektu:"))->setText(projectState(v));
-    valueLabel(QStringLiteral("Revize programu:"))->setText(revisionFromMarker(v.revisionMarker));
+    valueLabel(QStringLiteral("Revize programu:"))->setText(revisionText(v));
 }
 
 void TFormAbout::showEvent(QShowEvent* event) {
