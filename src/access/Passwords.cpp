@@ -46,6 +46,16 @@ bool looksLikePasswordHash(const QString& text) {
     return text.startsWith(QStringLiteral("$argon2")) && text.size() < crypto_pwhash_STRBYTES;
 }
 
+bool isArgon2idHash(const QString& text) {
+    if (!text.startsWith(QStringLiteral("$argon2id$")) || text.size() >= crypto_pwhash_STRBYTES ||
+        !sodiumReady())
+        return false;
+    const QByteArray h = text.toLatin1();
+    // -1 when the text does not decode as an argon2id hash; 0 or 1 (parameters differ) otherwise.
+    return crypto_pwhash_str_needs_rehash(h.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
+
 BuiltinPasswords::BuiltinPasswords(QString path) : m_path(std::move(path)) {}
 
 QString BuiltinPasswords::defaultPath(const QString& programDir) {

@@ -9,6 +9,9 @@ namespace vrn {
 QString hashPassword(const QString& password);
 bool verifyPassword(const QString& hash, const QString& password);
 bool looksLikePasswordHash(const QString& text);
+// A complete argon2id hash string ("$argon2id$v=19$m=…,t=…,p=…$salt$hash") as libsodium reads
+// it; anything else (a password that merely starts like one) is not.
+bool isArgon2idHash(const QString& text);
 
 // The passwords of the two built-in accounts, kept as hashes in a file of the installation that
 // only its owner may read or write. An account without a stored hash has no password yet.

@@ -8,6 +8,8 @@
 
 #include <QElapsedTimer>
 
+#include <memory>
+
 namespace {
 
 constexpr char kUsage[] = "demo ADRESÁŘ [--goods N] [--customers N] [--companies N] "
@@ -57,11 +59,21 @@ int runDemo(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         return 2;
     }
     const QString dir = vrnctl::programDirArg(args.first());
+    std::unique_ptr<vrn::Database> db;
+    try {
+        db = std::make_unique<vrn::Database>(dir + QStringLiteral("DATA/"));
+        // The empty tables go into the database file first, so that the write-ahead log holds
+        // nothing but the sample data and a failed run leaves no log behind.
+        db->checkpoint();
+    } catch (const vrn::Error& e) {
+        err << QStringLiteral("Ukázková data nelze vložit: ");
+        vrnctl::reportError(err, e);
+        return 1;
+    }
     try {
         QElapsedTimer timer;
         timer.start();
-        vrn::Database db(dir + QStringLiteral("DATA/"));
-        const vrn::DemoCounts c = vrn::generateDemoData(db, o, [&](const QString& s) {
+        const vrn::DemoCounts c = vrn::generateDemoData(*db, o, [&](const QString& s) {
             err << s << '\n';
             err.flush();
         });
@@ -76,7 +88,10 @@ int runDemo(const QStringList& arguments, QTextStream& out, QTextStream& err) {
                    .arg(c.closings);
         return 0;
     } catch (const vrn::Error& e) {
-        err << QStringLiteral("Ukázková data nelze vložit: %1\n").arg(e.message());
+        // Rolled back: the log holds only the lost records and is emptied.
+        db->checkpoint();
+        err << QStringLiteral("Ukázková data nelze vložit: ");
+        vrnctl::reportError(err, e);
         return 1;
     }
 }

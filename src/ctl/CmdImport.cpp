@@ -8,9 +8,24 @@
 
 namespace {
 
-constexpr char kUsage[] = "import ADRESÁŘ TABULKA SOUBOR.csv";
+constexpr char kUsage[] = "import ADRESÁŘ TABULKA SOUBOR.csv [--encoding utf8|cp1250] [--cut]";
 
-int runImport(const QStringList& args, QTextStream& out, QTextStream& err) {
+int runImport(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QStringList args = arguments;
+    vrn::CsvImportOptions options;
+    QString encoding;
+    if (vrnctl::takeOption(args, QStringLiteral("encoding"), encoding)) {
+        const QString e = encoding.toLower();
+        if (e == QLatin1String("utf8") || e == QLatin1String("utf-8")) {
+            options.encoding = vrn::CsvImportOptions::Encoding::Utf8;
+        } else if (e == QLatin1String("cp1250") || e == QLatin1String("windows-1250")) {
+            options.encoding = vrn::CsvImportOptions::Encoding::Windows1250;
+        } else {
+            err << QStringLiteral("Neznámé kódování „%1“ (povoleno utf8, cp1250).\n").arg(encoding);
+            return 2;
+        }
+    }
+    options.cut = vrnctl::takeFlag(args, QStringLiteral("cut"));
     if (args.size() != 3) {
         err << "Použití: vrnctl " << kUsage << "\n";
         return 2;
@@ -25,11 +40,14 @@ int runImport(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!t)
         return 1;
     try {
-        const qint64 n = vrn::importCsv(*t, file.readAll());
+        qint64 cut = 0;
+        const qint64 n = vrn::importCsv(*t, file.readAll(), options, &cut);
         out << QStringLiteral("Vloženo záznamů: %1\n").arg(n);
+        if (options.cut)
+            out << QStringLiteral("Zkráceno textů: %1\n").arg(cut);
         return 0;
     } catch (const vrn::Error& e) {
-        err << e.message() << '\n';
+        vrnctl::reportError(err, e);
         return 1;
     }
 }

@@ -18,6 +18,8 @@ bool registerCommand(const Command& command);
 // Small argument helpers shared by the commands.
 // Returns the value of "--name VALUE" (or "--name=VALUE") and removes it from args.
 bool takeOption(QStringList& args, const QString& name, QString& value);
+// True when "--name" is given; removes it from args.
+bool takeFlag(QStringList& args, const QString& name);
 
 } // namespace vrnctl
 

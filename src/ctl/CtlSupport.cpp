@@ -6,13 +6,27 @@
 
 namespace vrnctl {
 
-Session::Session(const QString& dir, QTextStream& err)
+Session::Session(const QString& dir, QTextStream& err, vrn::Database::OpenMode mode)
     : dialogs(vrn::No, [&err](const QString& text) {
           err << text << '\n';
           err.flush();
       }) {
+    std::unique_ptr<vrn::Database> db;
+    try {
+        db = std::make_unique<vrn::Database>(dir + QStringLiteral("DATA/"), mode);
+    } catch (const vrn::Error& e) {
+        reportError(err, e);
+        return;
+    }
     dm = std::make_unique<vrn::TDM>(dir, dialogs, info, pump, clock);
-    dm->DMCreate();
+    dm->DMCreate(std::move(db));
+}
+
+void reportError(QTextStream& err, const vrn::Error& error) {
+    err << error.message() << '\n';
+    if (const auto* e = dynamic_cast<const vrn::DatabaseError*>(&error))
+        err << QStringLiteral("Podrobnosti: %1\n").arg(e->engineText());
+    err.flush();
 }
 
 vrn::Table* Session::openTable(const QString& name, QTextStream& err) {

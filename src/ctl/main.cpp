@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -34,6 +35,10 @@ bool takeOption(QStringList& args, const QString& name, QString& value) {
     return false;
 }
 
+bool takeFlag(QStringList& args, const QString& name) {
+    return args.removeAll(QStringLiteral("--") + name) > 0;
+}
+
 } // namespace vrnctl
 
 int main(int argc, char** argv) {
@@ -51,8 +56,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const vrnctl::Command& command = commands.at(args.takeFirst().toStdString());
-    const int rc = command.run(args, out, err);
+    int rc = command.run(args, out, err);
+    // What a command printed counts only when it reached its reader.
     out.flush();
+    if (out.status() != QTextStream::Ok || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        err << QStringLiteral("Výstup programu nelze zapsat (plný disk nebo uzavřený výstup).\n");
+        if (rc == 0)
+            rc = 1;
+    }
     err.flush();
     return rc;
 }

@@ -66,9 +66,13 @@ bool TDM::connect() {
         try {
             m_db = std::make_unique<Database>(ProgramDir + QStringLiteral("DATA/"));
             ConnectFailed = false;
+            ConnectError.clear();
+            ConnectErrorDetail.clear();
             return true;
-        } catch (const Error&) {
+        } catch (const Error& e) {
             m_db.reset();
+            ConnectError = e.message();
+            ConnectErrorDetail = e.detail();
         }
         m_dialogs.message(MessageKind::Error, kConnectError, Ok);
         if (m_dialogs.message(MessageKind::Confirmation, kConnectRetry, Yes | No) != Yes) {
@@ -82,6 +86,18 @@ void TDM::DMCreate() {
     teardown();
     if (!connect())
         return;
+    openTables();
+}
+
+void TDM::DMCreate(std::unique_ptr<Database> connection) {
+    teardown();
+    m_db = std::move(connection);
+    ConnectFailed = !m_db;
+    if (m_db)
+        openTables();
+}
+
+void TDM::openTables() {
     Table** targets[] = {&tabUzivatele, &tabPrava, &tabSklad, &tabKody,    &tabKasa,  &tabUzaverky,
                          &tabZakaznici, &tabObory, &tabFirmy, &tabSmlouvy, &tabSystem};
     int i = 0;

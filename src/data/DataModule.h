@@ -30,6 +30,9 @@ public:
     // Creation routine: connects (asking to retry on failure) and opens the tables. May run
     // again on a live module.
     void DMCreate();
+    // The same on a connection the caller opened (a command-line tool that must not create a
+    // program directory or that only reads).
+    void DMCreate(std::unique_ptr<Database> connection);
     // Closes the tables in the shutdown order.
     void DMDestroy();
 
@@ -72,6 +75,9 @@ public:
     int Protocol = 0;
     QString CurrentUserName;
     bool ConnectFailed = false;
+    // Why the last connection attempt failed (the folder, the engine), for Error.log and tools.
+    QString ConnectError;
+    QString ConnectErrorDetail;
     struct Company {
         QString Name, Street, Town, PostCode, RegNo, VatNo, Bank, Account;
         bool VatPayer = false;
@@ -98,6 +104,7 @@ public:
 
 private:
     bool connect();
+    void openTables();
     void openCashBook();
     void teardown();
     QString tryNextContractNumber();

@@ -5,11 +5,16 @@
 
 #include <QAtomicInt>
 #include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QUrl>
 
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -56,23 +61,128 @@ QString emptyKeyLiteral(FieldType t) {
     return QStringLiteral("-9223372036854775808");
 }
 
+// What the user reads for an engine error: what happened and what to do. The engine's own text
+// goes into the detail.
+QString czechEngineMessage(int code) {
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("Disk je plný, změny nelze zapsat. Uvolněte místo na disku a "
+                              "zkuste to znovu.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Databázi právě zapisuje jiný program, zkuste to znovu.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Do databáze nelze zapisovat: soubor nebo adresář je jen pro "
+                              "čtení. Zkontrolujte oprávnění k adresáři DATA.");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("Přístup k databázi byl odepřen. Zkontrolujte oprávnění.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Při čtení nebo zápisu databáze selhal disk. Zkontrolujte disk a "
+                              "zkuste to znovu.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Databáze je poškozená. Obnovte ji ze zálohy.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Databázový soubor nelze otevřít. Zkontrolujte, že adresář DATA "
+                              "existuje a lze do něj zapisovat.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Nedostatek paměti. Zavřete jiné programy a zkuste to znovu.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("Záznam porušuje pravidlo databáze (například se opakuje "
+                              "jedinečná hodnota).");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Hodnota je pro databázi příliš velká.");
+    default:
+        return QStringLiteral("Databáze ohlásila chybu (kód %1). Podrobnosti jsou v záznamu "
+                              "chyb.")
+            .arg(code);
+    }
+}
+
+bool writable(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
 } // namespace
 
-Database::Database(const QString& dataDir) : m_dataDir(dataDir) {
-    if (!QDir().mkpath(dataDir))
-        throw Error(QStringLiteral("Nelze vytvořit adresář databáze %1.").arg(dataDir));
-    m_connection = QStringLiteral("vrn-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
-    m_db.setDatabaseName(fileName());
-    if (!m_db.open()) {
-        const QString detail = m_db.lastError().text();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_connection);
-        throw Error(QStringLiteral("Nelze otevřít databázi %1: %2").arg(fileName(), detail),
-                    detail);
+QString czechSystemError(int errorNumber) {
+    switch (errorNumber) {
+    case ENOSPC:
+        return QStringLiteral("na disku není volné místo");
+    case EDQUOT:
+        return QStringLiteral("byla překročena disková kvóta");
+    case EFBIG:
+        return QStringLiteral("soubor by byl větší, než systém dovolí");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("přístup odepřen");
+    case EROFS:
+        return QStringLiteral("svazek je jen pro čtení");
+    case ENOENT:
+        return QStringLiteral("soubor nebo adresář neexistuje");
+    case ENOTDIR:
+        return QStringLiteral("část cesty není adresář");
+    case EISDIR:
+        return QStringLiteral("cesta je adresář");
+    case EPIPE:
+        return QStringLiteral("čtenář výstupu skončil");
+    case EIO:
+        return QStringLiteral("chyba vstupu/výstupu disku");
+    default:
+        return QString::fromLocal8Bit(std::strerror(errorNumber));
     }
+}
+
+Database::Database(const QString& dataDir, OpenMode mode)
+    : m_dataDir(dataDir), m_readOnly(mode == OpenMode::ReadOnly) {
+    m_connection = QStringLiteral("vrn-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+    if (mode != OpenMode::Create && !QFileInfo(fileName()).isFile())
+        throw Error(QStringLiteral("V adresáři %1 není databáze programu (chybí %2). "
+                                   "Zkontrolujte cestu; nový programový adresář založí "
+                                   "„vrnctl init“.")
+                        .arg(QDir::cleanPath(dataDir + QStringLiteral("..")), fileName()));
+    if (mode == OpenMode::Create && !QDir().mkpath(dataDir)) {
+        // The nearest existing folder says why.
+        QString existing = QDir::cleanPath(dataDir);
+        while (!QFileInfo::exists(existing) && existing != QDir::rootPath())
+            existing = QFileInfo(existing).absolutePath();
+        const int why = writable(existing) ? EIO : errno;
+        throw Error(QStringLiteral("Adresář databáze %1 nelze vytvořit: %2.")
+                        .arg(dataDir, czechSystemError(why)));
+    }
+    if (!m_readOnly &&
+        (!writable(dataDir) || (QFileInfo::exists(fileName()) && !writable(fileName())))) {
+        const int why = errno;
+        throw Error(QStringLiteral("Do adresáře databáze %1 nelze zapisovat: %2.")
+                        .arg(dataDir, czechSystemError(why)));
+    }
+    if (m_readOnly) {
+        open(fileName(), QStringLiteral("QSQLITE_OPEN_READONLY"));
+        try {
+            execSql(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (const DatabaseError& e) {
+            // A folder that cannot be written has no room for the write-ahead log's index; when
+            // no log is pending, the file is read as it lies.
+            const int code = e.engineCode() & 0xff;
+            if ((code != SQLITE_READONLY && code != SQLITE_CANTOPEN) ||
+                QFileInfo::exists(fileName() + QStringLiteral("-wal")))
+                throw;
+            m_db.close();
+            m_db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connection);
+            open(QUrl::fromLocalFile(fileName()).toString(QUrl::FullyEncoded) +
+                     QStringLiteral("?immutable=1"),
+                 QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        }
+        registerFunctions();
+        execSql(QStringLiteral("PRAGMA busy_timeout=5000"));
+        return;
+    }
+    open(fileName(), QString());
     registerFunctions();
-    execSql(QStringLiteral("PRAGMA busy_timeout=10000"));
+    // A busy database is waited for a few seconds before the user hears of it.
+    execSql(QStringLiteral("PRAGMA busy_timeout=5000"));
     execSql(QStringLiteral("PRAGMA journal_mode=WAL"));
     execSql(QStringLiteral("PRAGMA synchronous=FULL"));
     execSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -96,6 +206,38 @@ Database::~Database() {
     }
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
+}
+
+void Database::open(const QString& name, const QString& options) {
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db.setDatabaseName(name);
+    m_db.setConnectOptions(options);
+    if (!m_db.open()) {
+        const QSqlError e = m_db.lastError();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        const int code = e.nativeErrorCode().toInt();
+        throw DatabaseError(QStringLiteral("Databázi %1 nelze otevřít. %2")
+                                .arg(fileName(), czechEngineMessage(code)),
+                            e.databaseText().isEmpty() ? e.text() : e.databaseText(), QString(),
+                            code);
+    }
+}
+
+void Database::fail(const QSqlError& e, const QString& statement) const {
+    int code = e.nativeErrorCode().toInt();
+    // A write the disk refused for want of space is a full disk, whatever the engine calls it.
+    if ((code & 0xff) == SQLITE_IOERR && m_db.isOpen()) {
+        const int why = sqlite3_system_errno(static_cast<sqlite3*>(nativeHandle()));
+        if (why == ENOSPC || why == EDQUOT || why == EFBIG)
+            code = SQLITE_FULL;
+    }
+    throw DatabaseError(czechEngineMessage(code),
+                        e.databaseText().isEmpty() ? e.text() : e.databaseText(), statement, code);
+}
+
+void Database::setBusyTimeout(int milliseconds) {
+    execSql(QStringLiteral("PRAGMA busy_timeout=%1").arg(milliseconds));
 }
 
 QString Database::fileName() const {
@@ -172,7 +314,11 @@ void Database::createTable(const TableDef& def) {
         }
         commit();
     } catch (...) {
-        rollback();
+        // The first failure is the one to report, not a rollback that failed after it.
+        try {
+            rollback();
+        } catch (const Error&) {
+        }
         throw;
     }
 }
@@ -215,17 +361,13 @@ QSqlQuery Database::prepare(const QString& sql) {
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw Error(q.lastError().databaseText().isEmpty() ? q.lastError().text()
-                                                           : q.lastError().databaseText(),
-                    sql);
+        fail(q.lastError(), sql);
     return q;
 }
 
 void Database::exec(QSqlQuery& query) {
-    if (!query.exec()) {
-        const QSqlError e = query.lastError();
-        throw Error(e.databaseText().isEmpty() ? e.text() : e.databaseText(), query.lastQuery());
-    }
+    if (!query.exec())
+        fail(query.lastError(), query.lastQuery());
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& binds) {
@@ -238,14 +380,13 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& binds) {
 
 void Database::execSql(const QString& sql) {
     QSqlQuery q(m_db);
-    if (!q.exec(sql)) {
-        const QSqlError e = q.lastError();
-        throw Error(e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql);
-    }
+    if (!q.exec(sql))
+        fail(q.lastError(), sql);
 }
 
 void Database::begin() {
-    if (m_depth == 0)
+    // Inside a read transaction a write nests as a savepoint, committed with the read.
+    if (m_depth == 0 && !m_readOwnsTransaction)
         execSql(QStringLiteral("BEGIN IMMEDIATE"));
     else
         execSql(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
@@ -254,7 +395,7 @@ void Database::begin() {
 
 void Database::commit() {
     Q_ASSERT(m_depth > 0);
-    if (m_depth == 1)
+    if (m_depth == 1 && !m_readOwnsTransaction)
         execSql(QStringLiteral("COMMIT"));
     else
         execSql(QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
@@ -264,12 +405,70 @@ void Database::commit() {
 void Database::rollback() {
     Q_ASSERT(m_depth > 0);
     --m_depth;
-    if (m_depth == 0) {
+    if (m_depth == 0 && !m_readOwnsTransaction) {
+        // A full disk or an I/O error may have made the engine roll back already.
+        if (sqlite3_get_autocommit(static_cast<sqlite3*>(nativeHandle())))
+            return;
         execSql(QStringLiteral("ROLLBACK"));
     } else {
         execSql(QStringLiteral("ROLLBACK TO sp%1").arg(m_depth));
         execSql(QStringLiteral("RELEASE sp%1").arg(m_depth));
     }
+}
+
+void Database::beginRead() {
+    if (m_depth == 0 && m_readDepth == 0) {
+        execSql(QStringLiteral("BEGIN DEFERRED"));
+        m_readOwnsTransaction = true;
+    }
+    ++m_readDepth;
+}
+
+void Database::endRead() {
+    Q_ASSERT(m_readDepth > 0);
+    if (--m_readDepth == 0 && m_readOwnsTransaction) {
+        m_readOwnsTransaction = false;
+        execSql(QStringLiteral("COMMIT"));
+    }
+}
+
+bool Database::checkpoint() {
+    QSqlQuery q(m_db);
+    return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() &&
+           q.value(0).toInt() == 0;
+}
+
+QStringList Database::checkIntegrity() {
+    QStringList problems;
+    {
+        QSqlQuery q = prepare(QStringLiteral("PRAGMA integrity_check"));
+        exec(q);
+        while (q.next()) {
+            const QString line = q.value(0).toString();
+            if (line != QLatin1String("ok"))
+                problems << QStringLiteral("Kontrola databáze: %1").arg(line);
+        }
+    }
+    for (const TableDef& def : allTables()) {
+        if (!def.hasAutoInc() || !tableExists(def.name))
+            continue;
+        QString id;
+        for (const FieldDef& f : def.fields)
+            if (f.type == FieldType::AutoInc)
+                id = f.name;
+        QSqlQuery q =
+            prepare(QStringLiteral("SELECT max(%1) FROM %2").arg(quoted(id), quoted(def.name)));
+        exec(q);
+        const qint64 highest = q.next() ? q.value(0).toLongLong() : 0;
+        const qint64 counter = readCounter(def.name);
+        if (highest > counter)
+            problems << QStringLiteral("Tabulka „%1“: nejvyšší %2 je %3, ale počítadlo je jen %4 "
+                                       "(nové záznamy by dostaly už použité číslo).")
+                            .arg(def.name, id)
+                            .arg(highest)
+                            .arg(counter);
+    }
+    return problems;
 }
 
 qint64 Database::readCounter(const QString& table) {

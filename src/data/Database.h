@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Error.h"
 #include "data/Schema.h"
 
 #include <QSqlDatabase>
@@ -11,17 +12,45 @@
 
 namespace vrn {
 
+// A failure reported by the database engine: a Czech message that says what happened and what
+// to do; the engine's own text (and the statement) is the detail for Error.log.
+class DatabaseError : public Error {
+public:
+    DatabaseError(const QString& message, const QString& engineText, const QString& statement,
+                  int engineCode)
+        : Error(message, statement.isEmpty() ? engineText : engineText + u'\n' + statement),
+          m_engineText(engineText), m_engineCode(engineCode) {}
+    const QString& engineText() const { return m_engineText; }
+    int engineCode() const { return m_engineCode; }
+
+private:
+    QString m_engineText;
+    int m_engineCode;
+};
+
+// The Czech reason of a failed file operation (errno), for messages.
+QString czechSystemError(int errorNumber);
+
 // One connection to the program's database file (DATA/vrn.db). Owns the SQL dialect: every
 // statement the data layer runs is built here or in Table, with values always bound.
 class Database {
 public:
-    // Opens (and on first use creates) the database in dataDir. Throws vrn::Error.
-    explicit Database(const QString& dataDir);
+    enum class OpenMode {
+        Create,    // creates the folder and the database when missing (init, demo, the program)
+        MustExist, // refuses a folder without a database and creates nothing
+        ReadOnly,  // as MustExist, and never writes: works in a folder that cannot be written
+    };
+    // Opens the database in dataDir. Throws vrn::Error with the cause (folder missing or not
+    // writable, engine error).
+    explicit Database(const QString& dataDir, OpenMode mode = OpenMode::Create);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
     const QString& dataDir() const { return m_dataDir; }
+    bool readOnly() const { return m_readOnly; }
+    // How long a statement waits for another program's write before it gives up.
+    void setBusyTimeout(int milliseconds);
     QString fileName() const;
     QSqlDatabase& sql() { return m_db; }
 
@@ -48,6 +77,17 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // A read transaction: every read until endRead() sees one snapshot of the database, however
+    // other connections write meanwhile. Inside a write transaction it adds nothing.
+    void beginRead();
+    void endRead();
+
+    // The engine's integrity check (with the program's collation registered) and the counters'
+    // consistency; the problems found, in Czech, empty when the database is sound.
+    QStringList checkIntegrity();
+
+    // Writes what the write-ahead log holds into the database file and empties the log.
+    bool checkpoint();
 
     // Auto-increment counters: the value the next inserted record builds on (last one issued).
     qint64 readCounter(const QString& table);
@@ -72,14 +112,36 @@ public:
     static QString engineVersion();
 
 private:
+    void open(const QString& name, const QString& options);
     void registerFunctions();
+    [[noreturn]] void fail(const class QSqlError& error, const QString& statement) const;
     void createTable(const TableDef& def);
 
     QString m_dataDir;
     QString m_connection;
     QSqlDatabase m_db;
     int m_depth = 0;
+    int m_readDepth = 0;
+    bool m_readOwnsTransaction = false; // the read began the engine's transaction
+    bool m_readOnly = false;
     std::map<QString, int> m_locks; // table -> file descriptor
+};
+
+// RAII read transaction: one snapshot for a multi-page read (an export, a sum, a report).
+class ReadTransaction {
+public:
+    explicit ReadTransaction(Database& db) : m_db(db) { m_db.beginRead(); }
+    ~ReadTransaction() {
+        try {
+            m_db.endRead();
+        } catch (...) {
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+private:
+    Database& m_db;
 };
 
 // RAII write transaction: commits on commit(), rolls back when left by an exception.

@@ -4,11 +4,44 @@
 #include "data/Error.h"
 #include "data/FieldValue.h"
 
+#include <algorithm>
+
 namespace vrn {
 
 namespace {
 
 constexpr int kMaxDepth = 50;
+// Parenthesis levels the SQL of a filter may have: the engine's parser has a fixed stack, and
+// a level costs it a few entries. Chains of one operator add no level, whatever their length.
+constexpr int kMaxSqlDepth = 24;
+
+// A translated (sub)expression: a chain of terms joined by one operator.
+struct Expr {
+    enum Kind { Term, And, Or } kind = Term;
+    QString sql;
+    int depth = 0; // parenthesis levels inside sql
+};
+
+// Joins the parts with one operator without nesting a level per term: "a OR b OR c", never
+// "((a OR b) OR c)"; a part is put in parentheses only when it is a chain of the other operator.
+Expr chain(Expr::Kind kind, const QList<Expr>& parts) {
+    if (parts.size() == 1)
+        return parts.first();
+    Expr out;
+    out.kind = kind;
+    QStringList sql;
+    for (const Expr& p : parts) {
+        if (p.kind == Expr::Term || p.kind == kind) {
+            sql << p.sql;
+            out.depth = std::max(out.depth, p.depth);
+        } else {
+            sql << QLatin1Char('(') + p.sql + QLatin1Char(')');
+            out.depth = std::max(out.depth, p.depth + 1);
+        }
+    }
+    out.sql = sql.join(kind == Expr::And ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
+    return out;
+}
 
 struct Token {
     enum Kind { End, Ident, Text, Number, Op, LParen, RParen } kind = End;
@@ -24,9 +57,15 @@ public:
     CompiledFilter run() {
         advance();
         CompiledFilter out;
-        out.sql = orExpr(0);
+        const Expr e = orExpr(0);
         if (m_tok.kind != Token::End)
             fail(m_tok.pos, QStringLiteral("nečekané „%1“").arg(m_tok.text));
+        if (e.depth >= kMaxSqlDepth)
+            fail(1, QStringLiteral("příliš mnoho vnořených závorek střídajících AND a OR "
+                                   "(nejvýše %1 úrovní)")
+                        .arg(kMaxSqlDepth - 1));
+        // In parentheses, as the table joins it to its range with AND.
+        out.sql = e.kind == Expr::Term ? e.sql : QLatin1Char('(') + e.sql + QLatin1Char(')');
         out.binds = m_binds;
         return out;
     }
@@ -112,31 +151,31 @@ private:
                m_tok.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
-    QString orExpr(int depth) {
-        QString sql = andExpr(depth);
+    Expr orExpr(int depth) {
+        QList<Expr> parts{andExpr(depth)};
         while (isKeyword("OR")) {
             advance();
-            sql = QStringLiteral("(%1 OR %2)").arg(sql, andExpr(depth));
+            parts << andExpr(depth);
         }
-        return sql;
+        return chain(Expr::Or, parts);
     }
 
-    QString andExpr(int depth) {
-        QString sql = primary(depth);
+    Expr andExpr(int depth) {
+        QList<Expr> parts{primary(depth)};
         while (isKeyword("AND")) {
             advance();
-            sql = QStringLiteral("(%1 AND %2)").arg(sql, primary(depth));
+            parts << primary(depth);
         }
-        return sql;
+        return chain(Expr::And, parts);
     }
 
-    QString primary(int depth) {
+    Expr primary(int depth) {
         if (depth > kMaxDepth)
             fail(m_tok.pos, QStringLiteral("příliš mnoho vnořených závorek"));
         if (m_tok.kind == Token::LParen) {
             const int open = m_tok.pos;
             advance();
-            QString inner = orExpr(depth + 1);
+            Expr inner = orExpr(depth + 1);
             if (m_tok.kind != Token::RParen)
                 fail(m_tok.kind == Token::End ? open : m_tok.pos,
                      m_tok.kind == Token::End ? QStringLiteral("neuzavřená závorka")
@@ -147,7 +186,7 @@ private:
         return comparison();
     }
 
-    QString comparison() {
+    Expr comparison() {
         if (m_tok.kind == Token::End)
             fail(m_tok.pos, QStringLiteral("neúplný výraz, očekáváno jméno pole"));
         if (m_tok.kind != Token::Ident || isKeyword("AND") || isKeyword("OR"))
@@ -157,6 +196,8 @@ private:
         if (index < 0)
             fail(fieldPos, QStringLiteral("neznámé pole „%1“").arg(m_tok.text));
         const FieldDef& f = m_table.fields[index];
+        if (f.isSecret())
+            throw Error(QStringLiteral("Podle hesla nelze filtrovat."), m_text.left(200));
         if (f.calculated)
             fail(fieldPos,
                  QStringLiteral("podle počítaného pole „%1“ nelze filtrovat").arg(f.name));
@@ -171,7 +212,11 @@ private:
             fail(lit.pos, QStringLiteral("očekávána hodnota (text v apostrofech, číslo, True "
                                          "nebo False)"));
         advance();
-        return translate(f, op, lit);
+        Expr e;
+        e.sql = translate(f, op, lit);
+        // "(a = ? AND a = ? COLLATE BINARY)" carries a level of its own.
+        e.depth = e.sql.startsWith(QLatin1Char('(')) ? 1 : 0;
+        return e;
     }
 
     QString translate(const FieldDef& f, const QString& op, const Token& lit) {
@@ -228,9 +273,13 @@ private:
         return QStringLiteral("%1 %2 ?").arg(col, op);
     }
 
+    // A message of its own made the tail of a sentence: no full stop, and a lower-case start
+    // unless the first word is an abbreviation ("DPH").
     static QString lowerFirst(QString s) {
         if (s.endsWith(QLatin1Char('.')))
             s.chop(1);
+        if (s.size() > 1 && s[0].isUpper() && !s[1].isUpper())
+            s[0] = s[0].toLower();
         return s;
     }
 

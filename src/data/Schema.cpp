@@ -9,6 +9,10 @@ QString FieldDef::caption() const {
     return c.isEmpty() ? name : c.trimmed();
 }
 
+bool FieldDef::isSecret() const {
+    return type == FieldType::String && name == QLatin1String("Heslo");
+}
+
 bool FieldDef::isNumeric() const {
     return type != FieldType::String && type != FieldType::Boolean;
 }

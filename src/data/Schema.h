@@ -33,6 +33,9 @@ struct FieldDef {
     // The label without its trailing colon, or the name when there is no label; used in messages.
     QString caption() const;
     bool isNumeric() const;
+    // The password column: holds an argon2id hash, is never filtered and never stored in the
+    // clear.
+    bool isSecret() const;
 };
 
 struct IndexDef {

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTest::newRow("unknown column") << QByteArray("Kod,Nazev\n1,a\n")
                                         << "Řádek 1: pole „Nazev“ v tabulce „Kody“ neexistuje.";
         QTest::newRow("short row")
-            << QByteArray("Kod,Popis\n1,a\n\"2\n\",b,c\n") << "Řádek 3: 3 hodnot místo 2.";
+            << QByteArray("Kod,Popis\n1,a\n\"2\n\",b,c\n") << "Řádek 3: 3 hodnoty místo 2.";
         QTest::newRow("line after a multi-line cell")
             << QByteArray("Kod,Popis\n1,\"a\nb\"\n2,\n")
             << "Řádek 4: Pole „Popis kategorie“ musí mít hodnotu.";
