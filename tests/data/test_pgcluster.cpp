@@ -210,9 +210,13 @@ void TestPgCluster::advisoryLockRefusesSecondConnection() {
     QCOMPARE(scalar(first, tryLock, {key}), QVariant(true));
     QCOMPARE(scalar(second, tryLock, {key}), QVariant(false));
     QCOMPARE(scalar(second, tryLock, {key + 1}), QVariant(true));
-    // A session that ends, even without unlocking (a crashed workstation), frees the lock.
-    first.close();
+    QCOMPARE(scalar(first, QStringLiteral("SELECT pg_advisory_unlock(?)"), {key}), QVariant(true));
     QCOMPARE(scalar(second, tryLock, {key}), QVariant(true));
+    QCOMPARE(scalar(first, tryLock, {key}), QVariant(false));
+    // A session that ends without unlocking (a crashed workstation) frees the lock too, but only
+    // once its server process has gone, a moment after the client hung up.
+    second.close();
+    QTRY_COMPARE(scalar(first, tryLock, {key}), QVariant(true));
 }
 
 void TestPgCluster::killedTestLeavesNoServer() {
