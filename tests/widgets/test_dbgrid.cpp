@@ -14,20 +14,11 @@ using namespace vrn;
 class TestDBGrid : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TempDatabase> m_tmp;
+    std::unique_ptr<TempCodesDatabase> m_tmp;
     static constexpr int kRows = 20000;
 
 private Q_SLOTS:
-    void init() {
-        m_tmp = std::make_unique<TempDatabase>();
-        Transaction tx(m_tmp->db);
-        BulkAppender a(m_tmp->db, *findTableDef(QStringLiteral("Kody")));
-        // Inserted in reverse so that the index order differs from the insertion order.
-        for (int i = kRows; i >= 1; --i)
-            a.append(QVariantList{i, QStringLiteral("Kód %1").arg(i)});
-        a.finish();
-        tx.commit();
-    }
+    void init() { m_tmp = std::make_unique<TempCodesDatabase>(kRows); }
     void cleanup() { m_tmp.reset(); }
 
     void filterAndChangesReload() {
