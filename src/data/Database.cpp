@@ -257,6 +257,13 @@ void Database::registerFunctions() {
                     QString::fromUtf8(sqlite3_errmsg(h)));
 }
 
+QString Database::sameAsBound(const FieldDef& field) {
+    const QString column = quoted(field.name);
+    if (field.type == FieldType::String)
+        return column + QStringLiteral(" IS ? COLLATE BINARY");
+    return column + QStringLiteral(" IS ?");
+}
+
 QString Database::quoted(const QString& identifier) {
     QString q = identifier;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));

@@ -102,6 +102,9 @@ public:
 
     // SQL fragments shared with Table.
     static QString quoted(const QString& identifier);
+    // "the column still holds the bound value", NULL equal to NULL and texts compared exactly
+    // (not by the case-insensitive collation), for guarding a write by what was read.
+    static QString sameAsBound(const FieldDef& field);
     static QString keyColumn(const FieldDef& field); // column that orders an index key
     static bool needsKeyColumn(const FieldDef& field);
 

@@ -639,6 +639,7 @@ void Table::edit() {
         throw Error(QStringLiteral("V tabulce „%1“ není žádný záznam k úpravě.").arg(m_def.name));
     ensureCurrentCalculated();
     m_edit = m_rows[static_cast<size_t>(m_pos)];
+    m_read = m_edit;
     m_state = State::Edit;
 }
 
@@ -649,6 +650,7 @@ void Table::cancel() {
     const bool wasInsert = m_state == State::Insert;
     m_state = State::Browse;
     m_edit = TableRow();
+    m_read = TableRow();
     if (wasInsert)
         scrolled();
 }
@@ -687,26 +689,68 @@ void Table::post() {
                      binds);
         rid = q.lastInsertId().toLongLong();
     } else {
-        QStringList sets;
-        for (const QString& c : cols)
-            sets << c + QStringLiteral(" = ?");
-        binds << rid;
-        QSqlQuery q = m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ?")
-                                   .arg(Database::quoted(m_def.name), sets.join(u", ")),
-                               binds);
-        if (q.numRowsAffected() != 1)
-            throw Error(QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.")
-                            .arg(m_def.name));
+        postChangedFields(rid);
     }
     tx.commit();
     m_state = State::Browse;
     m_edit = TableRow();
+    m_read = TableRow();
     TableRow row;
     if (readByRid(rid, false, row))
         setSingle(std::move(row));
     changed();
     if (inserting)
         scrolled();
+}
+
+namespace {
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    return a == b;
+}
+} // namespace
+
+// Writes only the fields this edit changed, and only while each still holds the value it had
+// when the edit began: two workstations editing one record never overwrite each other's work
+// unseen. An edit that changed nothing writes nothing.
+void Table::postChangedFields(qint64 rid) {
+    QStringList sets, guards;
+    QVariantList setBinds, guardBinds;
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const FieldDef& f = m_def.fields[i];
+        if (f.calculated || f.type == FieldType::AutoInc)
+            continue;
+        const QVariant now = databaseValue(f, m_edit.values[i]);
+        const QVariant was = databaseValue(f, m_read.values.value(i));
+        if (sameValue(now, was))
+            continue;
+        sets << Database::quoted(f.name) + QStringLiteral(" = ?");
+        setBinds << now;
+        guards << Database::sameAsBound(f);
+        guardBinds << was;
+    }
+    if (sets.isEmpty())
+        return;
+    QSqlQuery q = m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ? AND %3")
+                               .arg(Database::quoted(m_def.name), sets.join(u", "),
+                                    guards.join(QStringLiteral(" AND "))),
+                           setBinds + QVariantList{rid} + guardBinds);
+    if (q.numRowsAffected() == 1)
+        return;
+    // Nothing written. The typed values stay in the edit; what is stored now becomes the base,
+    // so a repeated post is the user's deliberate choice over the other change.
+    TableRow stored;
+    if (!readByRid(rid, false, stored))
+        throw Error(
+            QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.").arg(m_def.name));
+    m_read = stored;
+    if (m_pos >= 0 && m_pos < static_cast<int>(m_rows.size()) &&
+        m_rows[static_cast<size_t>(m_pos)].rid == rid)
+        m_rows[static_cast<size_t>(m_pos)] = stored;
+    throw Error(QStringLiteral("Záznam mezitím změnil jiný uživatel. Načtěte jej znovu a změnu "
+                               "opakujte."),
+                QStringLiteral("table %1, record %2").arg(m_def.name).arg(rid));
 }
 
 void Table::remove() {

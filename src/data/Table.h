@@ -198,6 +198,7 @@ private:
     std::vector<TableRow> fetch(const TableRow* from, int count, bool backward);
     TableRow readRow(QSqlQuery& q) const;
     bool readByRid(qint64 rid, bool withinView, TableRow& out);
+    void postChangedFields(qint64 rid);
     QVariantList keyOf(const TableRow& row) const;
     // "(key columns, _rid) op (?, …)": the row-value test that seeks along the current order.
     QString keyComparison(const QString& op) const;
@@ -236,6 +237,7 @@ private:
     qint64 m_count = -1;
 
     TableRow m_edit;
+    TableRow m_read; // the record as it was when the edit began: what a post is guarded by
     mutable TableRow* m_calcRow = nullptr;
 
     struct Queries;

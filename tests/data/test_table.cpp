@@ -407,6 +407,101 @@ private Q_SLOTS:
         QVERIFY(theirs.isOpen());
     }
 
+    // Two connections on one file stand for two workstations editing one customer.
+    void concurrentEditsAreNeverLostSilently_data() {
+        QTest::addColumn<QString>("theirField");
+        QTest::addColumn<QString>("theirValue"); // empty: they delete the record
+        QTest::addColumn<QString>("myField");
+        QTest::addColumn<QString>("myValue");
+        QTest::addColumn<QString>("refusal"); // empty: my post goes through
+        const QString changed =
+            QStringLiteral("Záznam mezitím změnil jiný uživatel. Načtěte jej znovu a změnu "
+                           "opakujte.");
+        QTest::newRow("different fields") << "Obec"
+                                          << "Praha"
+                                          << "PSC"
+                                          << "11000"
+                                          << "";
+        QTest::newRow("same field") << "Obec"
+                                    << "Praha"
+                                    << "Obec"
+                                    << "Ostrava" << changed;
+        QTest::newRow("their change only in case") << "Prijmeni"
+                                                   << "NOVÁK"
+                                                   << "Prijmeni"
+                                                   << "Nováková" << changed;
+        QTest::newRow("my edit changed nothing") << "Obec"
+                                                 << "Praha"
+                                                 << "Obec"
+                                                 << "Brno"
+                                                 << "";
+        QTest::newRow("deleted meanwhile")
+            << ""
+            << ""
+            << "Obec"
+            << "Ostrava"
+            << "Záznam tabulky „Zakaznici“ mezitím smazal jiný uživatel.";
+    }
+    void concurrentEditsAreNeverLostSilently() {
+        QFETCH(QString, theirField);
+        QFETCH(QString, theirValue);
+        QFETCH(QString, myField);
+        QFETCH(QString, myValue);
+        QFETCH(QString, refusal);
+        Table mine = table("Zakaznici");
+        mine.open();
+        addCustomer(mine, QStringLiteral("Jan"), QStringLiteral("Novák"));
+        Database other(m_tmp->db.dataDir());
+        Table theirs(other, *findTableDef("Zakaznici"));
+        theirs.open();
+        theirs.first();
+
+        mine.edit();
+        mine.field(myField).setValue(myValue);
+        if (theirValue.isEmpty()) {
+            theirs.remove();
+        } else {
+            theirs.edit();
+            theirs.field(theirField).setValue(theirValue);
+            theirs.post();
+        }
+        if (refusal.isEmpty()) {
+            mine.post();
+        } else {
+            try {
+                mine.post();
+                QFAIL("the post went through");
+            } catch (const Error& e) {
+                QCOMPARE(e.message(), refusal);
+            }
+            // Nothing lost on my side: the typed value waits in the edit.
+            QVERIFY(mine.state() == Table::State::Edit);
+            QCOMPARE(mine.field(myField).asString(), myValue);
+        }
+        theirs.refresh();
+        theirs.first();
+        if (theirValue.isEmpty()) {
+            QVERIFY(theirs.eof());
+            return;
+        }
+        // Their change always survives; mine too unless refused.
+        const QString mineStored = theirs.field(myField).asString();
+        if (theirField != myField)
+            QCOMPARE(theirs.field(theirField).asString(), theirValue);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(mineStored, theirValue);
+            // Having been told, a second post is a deliberate choice and goes through.
+            mine.post();
+            theirs.refresh();
+            theirs.first();
+            QCOMPARE(theirs.field(myField).asString(), myValue);
+        } else if (myValue != QStringLiteral("Brno")) {
+            QCOMPARE(mineStored, myValue);
+        } else {
+            QCOMPARE(mineStored, theirValue); // an unchanged field is not written back
+        }
+    }
+
     void afterScrollAndCalcFieldsRun() {
         Table t = table("Pokladna");
         int scrolls = 0;
