@@ -278,7 +278,7 @@ qint64 importCsv(Table& table, const QByteArray& bytes, const CsvImportOptions& 
     const TableDef& def = table.def();
     CsvReader reader(text);
     CsvReader::Record header;
-    const auto nameLimit = [](qsizetype) { return qsizetype(kExcerpt + 1); };
+    const auto nameLimit = [](qsizetype) { return qsizetype(kExcerpt) + 1; };
     if (!reader.next(header, def.fields.size() + 1, nameLimit))
         throw Error(QStringLiteral("Soubor je prázdný, chybí řádek se jmény polí."));
     if (header.fieldCount > def.fields.size())
