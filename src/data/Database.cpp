@@ -423,6 +423,11 @@ void Database::rollback() {
     }
 }
 
+void Database::lockWriters(const QString& name) {
+    Q_ASSERT(m_depth > 0);
+    Q_UNUSED(name);
+}
+
 void Database::beginRead() {
     if (m_depth == 0 && m_readDepth == 0) {
         execSql(QStringLiteral("BEGIN DEFERRED"));

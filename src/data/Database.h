@@ -77,6 +77,10 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // Inside a write transaction: keeps every other connection that asks for the same name out
+    // until this transaction ends (a cash closing, a sale, a contract number). On the embedded
+    // engine the outer BEGIN IMMEDIATE already holds the whole file.
+    void lockWriters(const QString& name);
     // A read transaction: every read until endRead() sees one snapshot of the database, however
     // other connections write meanwhile. Inside a write transaction it adds nothing.
     void beginRead();
