@@ -16,6 +16,7 @@ class Dialogs;
 class EventPump;
 class IniFile;
 class InfoWindow;
+class RecordTools;
 class TDM;
 class TFormVRN;
 
@@ -31,6 +32,7 @@ struct AppContext {
     BuiltinPasswords& builtin;
     TDM* dm = nullptr;
     TFormVRN* main = nullptr;
+    RecordTools* tools = nullptr; // filter, search, date picker, choosers
 };
 
 using WindowFactory = std::function<QWidget*(AppContext&)>;
