@@ -28,6 +28,15 @@ BulkAppender::BulkAppender(Database& db, const TableDef& def) : m_db(db), m_def(
         marks << QStringLiteral("?");
         m_hasAutoInc = m_hasAutoInc || def.fields[i].type == FieldType::AutoInc;
     }
+    if (m_hasAutoInc)
+        m_counter = db.readCounter(def.name);
+    if (db.isServer()) {
+        // A server is fed many rows per statement: one round trip per row would dominate.
+        m_insertHead = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+                           .arg(Database::quoted(def.name), cols.join(u", "));
+        m_rowMarks = QStringLiteral("(%1)").arg(marks.join(u", "));
+        return;
+    }
     const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                .arg(Database::quoted(def.name), cols.join(u", "), marks.join(u", "))
                                .toUtf8();
@@ -35,12 +44,40 @@ BulkAppender::BulkAppender(Database& db, const TableDef& def) : m_db(db), m_def(
     if (sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &m_stmt, nullptr) !=
         SQLITE_OK)
         engineError(h, QString::fromUtf8(sql));
-    if (m_hasAutoInc)
-        m_counter = db.readCounter(def.name);
 }
 
 BulkAppender::~BulkAppender() {
-    sqlite3_finalize(m_stmt);
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+qint64 BulkAppender::appendBatched(const QVariantList& storedValues) {
+    qint64 given = 0;
+    for (int k = 0; k < m_stored.size(); ++k) {
+        const FieldDef& f = m_def.fields[m_stored[k]];
+        if (f.type == FieldType::AutoInc) {
+            given = ++m_counter;
+            m_pending << given;
+            continue;
+        }
+        const QVariant stored = toStorage(f, k < storedValues.size() ? storedValues[k] : QVariant());
+        checkRequired(f, stored);
+        m_pending << databaseValue(f, stored);
+    }
+    ++m_pendingRows;
+    ++m_count;
+    if (m_pendingRows >= kBatchRows)
+        flush();
+    return given;
+}
+
+void BulkAppender::flush() {
+    if (m_pendingRows == 0)
+        return;
+    QStringList rows(m_pendingRows, m_rowMarks);
+    m_db.run(m_insertHead + rows.join(u", "), m_pending);
+    m_pending.clear();
+    m_pendingRows = 0;
 }
 
 qint64 BulkAppender::append(const QVariantMap& values) {
@@ -56,6 +93,8 @@ qint64 BulkAppender::append(const QVariantMap& values) {
 }
 
 qint64 BulkAppender::append(const QVariantList& storedValues) {
+    if (!m_stmt)
+        return appendBatched(storedValues);
     qint64 given = 0;
     sqlite3_reset(m_stmt);
     for (int k = 0; k < m_stored.size(); ++k) {
@@ -92,6 +131,7 @@ qint64 BulkAppender::append(const QVariantList& storedValues) {
 }
 
 void BulkAppender::finish() {
+    flush();
     if (m_hasAutoInc)
         m_db.writeCounter(m_def.name, m_counter);
 }

@@ -13,7 +13,8 @@ class Database;
 
 // Appends many records to one table with the table layer's rules (conversion by field type,
 // texts cut to size, required fields, auto-increment numbers) but one prepared statement bound
-// natively, for sample data and large loads. The caller owns the transaction.
+// natively (on a server, many rows per statement), for sample data and large loads. The caller
+// owns the transaction; finish() writes what is still gathered.
 class BulkAppender {
 public:
     BulkAppender(Database& db, const TableDef& def);
@@ -30,6 +31,10 @@ public:
     qint64 count() const { return m_count; }
 
 private:
+    static constexpr int kBatchRows = 500;
+    qint64 appendBatched(const QVariantList& storedValues);
+    void flush();
+
     Database& m_db;
     const TableDef& m_def;
     QVector<int> m_stored;            // field indexes of stored fields
@@ -38,6 +43,11 @@ private:
     qint64 m_counter = 0;
     qint64 m_count = 0;
     bool m_hasAutoInc = false;
+    // Server path: rows gathered for one multi-row INSERT.
+    QString m_insertHead;
+    QString m_rowMarks;
+    QVariantList m_pending;
+    int m_pendingRows = 0;
 };
 
 } // namespace vrn

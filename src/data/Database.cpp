@@ -1,7 +1,8 @@
 #include "data/Database.h"
 
-#include "data/CzechText.h"
 #include "data/Error.h"
+#include "data/ServerSetting.h"
+#include "data/SqlDialect.h"
 
 #include <QAtomicInt>
 #include <QDir>
@@ -16,8 +17,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace vrn {
@@ -26,78 +25,11 @@ namespace {
 
 QAtomicInt connectionSerial;
 
-int czechCollation(void*, int lenA, const void* a, int lenB, const void* b) {
-    return czechCompareUtf8(static_cast<const char*>(a), lenA, static_cast<const char*>(b), lenB);
-}
-
-void foldFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int len = sqlite3_value_bytes(argv[0]);
-    const QByteArray folded = czechFold(QString::fromUtf8(text, len)).toUtf8();
-    sqlite3_result_text(ctx, folded.constData(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
-}
-
-QString sqlType(FieldType t) {
-    switch (t) {
-    case FieldType::String:
-        return QStringLiteral("TEXT");
-    case FieldType::Float:
-    case FieldType::DateTime:
-    case FieldType::Date:
-        return QStringLiteral("REAL");
-    default:
-        return QStringLiteral("INTEGER");
-    }
-}
-
 // Lowest key of its kind: empty numeric values sort first, as they would in an index.
 QString emptyKeyLiteral(FieldType t) {
-    if (sqlType(t) == QLatin1String("REAL"))
+    if (t == FieldType::Float || t == FieldType::DateTime || t == FieldType::Date)
         return QStringLiteral("-1.7976931348623157e308");
     return QStringLiteral("-9223372036854775808");
-}
-
-// What the user reads for an engine error: what happened and what to do. The engine's own text
-// goes into the detail.
-QString czechEngineMessage(int code) {
-    switch (code & 0xff) {
-    case SQLITE_FULL:
-        return QStringLiteral("Disk je plný, změny nelze zapsat. Uvolněte místo na disku a "
-                              "zkuste to znovu.");
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("Databázi právě zapisuje jiný program, zkuste to znovu.");
-    case SQLITE_READONLY:
-        return QStringLiteral("Do databáze nelze zapisovat: soubor nebo adresář je jen pro "
-                              "čtení. Zkontrolujte oprávnění k adresáři DATA.");
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return QStringLiteral("Přístup k databázi byl odepřen. Zkontrolujte oprávnění.");
-    case SQLITE_IOERR:
-        return QStringLiteral("Při čtení nebo zápisu databáze selhal disk. Zkontrolujte disk a "
-                              "zkuste to znovu.");
-    case SQLITE_CORRUPT:
-    case SQLITE_NOTADB:
-        return QStringLiteral("Databáze je poškozená. Obnovte ji ze zálohy.");
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("Databázový soubor nelze otevřít. Zkontrolujte, že adresář DATA "
-                              "existuje a lze do něj zapisovat.");
-    case SQLITE_NOMEM:
-        return QStringLiteral("Nedostatek paměti. Zavřete jiné programy a zkuste to znovu.");
-    case SQLITE_CONSTRAINT:
-        return QStringLiteral("Záznam porušuje pravidlo databáze (například se opakuje "
-                              "jedinečná hodnota).");
-    case SQLITE_TOOBIG:
-        return QStringLiteral("Hodnota je pro databázi příliš velká.");
-    default:
-        return QStringLiteral("Databáze ohlásila chybu (kód %1). Podrobnosti jsou v záznamu "
-                              "chyb.")
-            .arg(code);
-    }
 }
 
 bool writable(const QString& path) {
@@ -137,6 +69,13 @@ QString czechSystemError(int errorNumber) {
 Database::Database(const QString& dataDir, OpenMode mode)
     : m_dataDir(dataDir), m_readOnly(mode == OpenMode::ReadOnly) {
     m_connection = QStringLiteral("vrn-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+    // A program directory switched to a server uses it for every program and command.
+    if (const QString server = vrn::serverConnection(programDirOfData(dataDir));
+        !server.isEmpty()) {
+        openServer(server, mode);
+        return;
+    }
+    m_dialect = makeSqliteDialect(dataDir);
     if (mode != OpenMode::Create && !QFileInfo(fileName()).isFile())
         throw Error(QStringLiteral("V adresáři %1 není databáze programu (chybí %2). "
                                    "Zkontrolujte cestu; nový programový adresář založí "
@@ -160,7 +99,7 @@ Database::Database(const QString& dataDir, OpenMode mode)
     if (m_readOnly) {
         open(fileName(), QStringLiteral("QSQLITE_OPEN_READONLY"));
         try {
-            execSql(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            run(m_dialect->tableExistsSql(), {QStringLiteral("System")});
         } catch (const DatabaseError& e) {
             // A folder that cannot be written has no room for the write-ahead log's index; when
             // no log is pending, the file is read as it lies.
@@ -175,93 +114,110 @@ Database::Database(const QString& dataDir, OpenMode mode)
                      QStringLiteral("?immutable=1"),
                  QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
         }
-        registerFunctions();
-        execSql(QStringLiteral("PRAGMA busy_timeout=5000"));
+        m_dialect->prepareConnection(*this, true);
         return;
     }
     open(fileName(), QString());
-    registerFunctions();
-    // A busy database is waited for a few seconds before the user hears of it.
-    execSql(QStringLiteral("PRAGMA busy_timeout=5000"));
-    execSql(QStringLiteral("PRAGMA journal_mode=WAL"));
-    execSql(QStringLiteral("PRAGMA synchronous=FULL"));
-    execSql(QStringLiteral("PRAGMA foreign_keys=OFF"));
-    execSql(QStringLiteral("PRAGMA cache_size=-65536"));
+    m_dialect->prepareConnection(*this, false);
     createMissingTables();
 }
 
-Database::~Database() {
-    for (auto& [table, fd] : m_locks) {
-        ::flock(fd, LOCK_UN);
-        ::close(fd);
+Database::Database(ServerTag, const QString& connection, OpenMode mode)
+    : m_readOnly(mode == OpenMode::ReadOnly) {
+    m_connection = QStringLiteral("vrn-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+    openServer(connection, mode);
+}
+
+void Database::openServer(const QString& connection, OpenMode mode) {
+    const ServerConnection parsed = ServerConnection::parse(connection);
+    m_dialect = makePostgresDialect();
+    m_server = connection;
+    m_location = QStringLiteral("%1/%2").arg(parsed.service.isEmpty() ? parsed.host
+                                                                      : parsed.service,
+                                             parsed.dbname);
+    m_db = QSqlDatabase::addDatabase(m_dialect->driver(), m_connection);
+    if (!m_db.isValid()) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        throw Error(QStringLiteral("Ovladač databázového serveru PostgreSQL není nainstalován "
+                                   "(balíček libqt6sql6-psql)."));
     }
-    m_locks.clear();
+    m_db.setConnectOptions(connection);
+    if (!m_db.open()) {
+        const QSqlError e = m_db.lastError();
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connection);
+        const QString words = e.databaseText().isEmpty() ? e.text() : e.databaseText();
+        throw DatabaseError(QStringLiteral("K databázovému serveru %1 se nelze připojit. Server "
+                                           "odpověděl: %2")
+                                .arg(m_location, words.trimmed()),
+                            words, QString(), 0);
+    }
+    m_dialect->prepareConnection(*this, m_readOnly);
+    if (mode == OpenMode::Create)
+        createMissingTables();
+}
+
+Database::~Database() {
     if (m_db.isOpen()) {
-        // Keeps the planner's statistics fresh as the tables grow; bounded, so closing stays quick.
-        QSqlQuery q(m_db);
-        q.exec(QStringLiteral("PRAGMA analysis_limit=1000"));
-        q.exec(QStringLiteral("PRAGMA optimize"));
-        q.finish();
+        try {
+            m_dialect->beforeClose(*this);
+        } catch (const Error&) {
+            // Closing goes on whatever the engine says now.
+        }
         m_db.close();
     }
+    m_dialect.reset();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
 }
 
 void Database::open(const QString& name, const QString& options) {
-    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    m_db = QSqlDatabase::addDatabase(m_dialect->driver(), m_connection);
     m_db.setDatabaseName(name);
     m_db.setConnectOptions(options);
     if (!m_db.open()) {
         const QSqlError e = m_db.lastError();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_connection);
-        const int code = e.nativeErrorCode().toInt();
-        throw DatabaseError(QStringLiteral("Databázi %1 nelze otevřít. %2")
-                                .arg(fileName(), czechEngineMessage(code)),
+        int code = 0;
+        const QString message = m_dialect->czechMessage(*this, e, &code);
+        throw DatabaseError(QStringLiteral("Databázi %1 nelze otevřít. %2").arg(fileName(), message),
                             e.databaseText().isEmpty() ? e.text() : e.databaseText(), QString(),
                             code);
     }
 }
 
-void Database::fail(const QSqlError& e, const QString& statement) const {
-    int code = e.nativeErrorCode().toInt();
-    // A write the disk refused for want of space is a full disk, whatever the engine calls it.
-    if ((code & 0xff) == SQLITE_IOERR && m_db.isOpen()) {
-        const int why = sqlite3_system_errno(static_cast<sqlite3*>(nativeHandle()));
-        if (why == ENOSPC || why == EDQUOT || why == EFBIG)
-            code = SQLITE_FULL;
-    }
-    throw DatabaseError(czechEngineMessage(code),
+void Database::fail(const QSqlError& e, const QString& statement) {
+    int code = 0;
+    const QString message = m_dialect->czechMessage(*this, e, &code);
+    throw DatabaseError(message,
                         e.databaseText().isEmpty() ? e.text() : e.databaseText(), statement, code);
 }
 
 void Database::setBusyTimeout(int milliseconds) {
-    execSql(QStringLiteral("PRAGMA busy_timeout=%1").arg(milliseconds));
+    m_dialect->setBusyTimeout(*this, milliseconds);
 }
 
 QString Database::fileName() const {
+    if (isServer())
+        return m_location;
     return m_dataDir + QStringLiteral("vrn.db");
 }
 
-void Database::registerFunctions() {
-    const QVariant handle = m_db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw Error(QStringLiteral("Databázový ovladač nepodporuje potřebné funkce."));
-    sqlite3* h = *static_cast<sqlite3* const*>(handle.data());
-    if (sqlite3_create_collation_v2(h, "CZ", SQLITE_UTF8, nullptr, czechCollation, nullptr) !=
-            SQLITE_OK ||
-        sqlite3_create_function_v2(h, "vrn_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                   foldFunction, nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw Error(QStringLiteral("Nelze zaregistrovat české řazení."),
-                    QString::fromUtf8(sqlite3_errmsg(h)));
+bool Database::isServer() const {
+    return m_dialect && m_dialect->isServer();
 }
 
-QString Database::sameAsBound(const FieldDef& field) {
-    const QString column = quoted(field.name);
+QString Database::sameAsBound(const FieldDef& field) const {
+    const QString test = m_dialect->nullSafeEquals(quoted(field.name));
     if (field.type == FieldType::String)
-        return column + QStringLiteral(" IS ? COLLATE BINARY");
-    return column + QStringLiteral(" IS ?");
+        return test + m_dialect->exactCollation();
+    return test;
+}
+
+QString Database::exactCollation() const {
+    return m_dialect->exactCollation();
 }
 
 QString Database::quoted(const QString& identifier) {
@@ -281,32 +237,33 @@ QString Database::keyColumn(const FieldDef& field) {
 }
 
 void Database::createMissingTables() {
-    execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS _counters (tab TEXT PRIMARY KEY, "
-                           "value INTEGER NOT NULL)"));
+    execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS _counters (tab VARCHAR(64) PRIMARY KEY, "
+                           "value BIGINT NOT NULL)"));
     for (const TableDef& def : allTables())
         if (!tableExists(def.name))
             createTable(def);
 }
 
 void Database::createTable(const TableDef& def) {
-    QStringList cols{QStringLiteral("_rid INTEGER PRIMARY KEY AUTOINCREMENT")};
+    QStringList cols{m_dialect->rowIdColumn()};
     QStringList keyCols;
     for (const FieldDef& f : def.fields) {
         if (f.calculated)
             continue;
         if (f.type == FieldType::String)
-            cols << quoted(f.name) + QStringLiteral(" TEXT NOT NULL DEFAULT '' COLLATE CZ");
+            cols << quoted(f.name) + QLatin1Char(' ') + m_dialect->textColumn();
         else
-            cols << quoted(f.name) + QLatin1Char(' ') + sqlType(f.type);
+            cols << quoted(f.name) + QLatin1Char(' ') + m_dialect->columnType(f.type);
     }
     for (const IndexDef& ix : def.indexes)
         for (const QString& name : ix.fields) {
             const FieldDef& f = def.fields[def.fieldIndex(name)];
             if (needsKeyColumn(f) && !keyCols.contains(f.name)) {
                 keyCols << f.name;
-                cols << QStringLiteral("%1 %2 GENERATED ALWAYS AS (coalesce(%3, %4)) VIRTUAL")
-                            .arg(quoted(QStringLiteral("_k_") + f.name), sqlType(f.type),
-                                 quoted(f.name), emptyKeyLiteral(f.type));
+                cols << quoted(QStringLiteral("_k_") + f.name) + QLatin1Char(' ') +
+                            m_dialect->generatedColumn(
+                                f.type, QStringLiteral("coalesce(%1, %2)")
+                                            .arg(quoted(f.name), emptyKeyLiteral(f.type)));
             }
         }
     begin();
@@ -315,7 +272,8 @@ void Database::createTable(const TableDef& def) {
         createIndexes(def);
         if (def.hasAutoInc()) {
             QSqlQuery q = prepare(
-                QStringLiteral("INSERT OR IGNORE INTO _counters (tab, value) VALUES (?, 0)"));
+                QStringLiteral("INSERT INTO _counters (tab, value) VALUES (?, 0) "
+                               "ON CONFLICT (tab) DO NOTHING"));
             q.addBindValue(def.name);
             exec(q);
         }
@@ -349,8 +307,7 @@ void Database::dropIndexes(const TableDef& def) {
 }
 
 bool Database::tableExists(const QString& table) {
-    QSqlQuery q = prepare(
-        QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    QSqlQuery q = prepare(m_dialect->tableExistsSql());
     q.addBindValue(table);
     exec(q);
     return q.next() && q.value(0).toInt() > 0;
@@ -358,7 +315,7 @@ bool Database::tableExists(const QString& table) {
 
 QStringList Database::columnNames(const QString& table) {
     QStringList names;
-    const QSqlRecord rec = m_db.record(table);
+    const QSqlRecord rec = m_db.record(m_db.driver()->escapeIdentifier(table, QSqlDriver::TableName));
     for (int i = 0; i < rec.count(); ++i)
         names << rec.fieldName(i);
     return names;
@@ -394,7 +351,7 @@ void Database::execSql(const QString& sql) {
 void Database::begin() {
     // Inside a read transaction a write nests as a savepoint, committed with the read.
     if (m_depth == 0 && !m_readOwnsTransaction)
-        execSql(QStringLiteral("BEGIN IMMEDIATE"));
+        execSql(m_dialect->beginWrite());
     else
         execSql(QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
     ++m_depth;
@@ -414,7 +371,7 @@ void Database::rollback() {
     --m_depth;
     if (m_depth == 0 && !m_readOwnsTransaction) {
         // A full disk or an I/O error may have made the engine roll back already.
-        if (sqlite3_get_autocommit(static_cast<sqlite3*>(nativeHandle())))
+        if (m_dialect->transactionEndedByEngine(*this))
             return;
         execSql(QStringLiteral("ROLLBACK"));
     } else {
@@ -425,12 +382,12 @@ void Database::rollback() {
 
 void Database::lockWriters(const QString& name) {
     Q_ASSERT(m_depth > 0);
-    Q_UNUSED(name);
+    m_dialect->lockWriters(*this, name);
 }
 
 void Database::beginRead() {
     if (m_depth == 0 && m_readDepth == 0) {
-        execSql(QStringLiteral("BEGIN DEFERRED"));
+        execSql(m_dialect->beginRead());
         m_readOwnsTransaction = true;
     }
     ++m_readDepth;
@@ -445,22 +402,11 @@ void Database::endRead() {
 }
 
 bool Database::checkpoint() {
-    QSqlQuery q(m_db);
-    return q.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")) && q.next() &&
-           q.value(0).toInt() == 0;
+    return m_dialect->checkpoint(*this);
 }
 
 QStringList Database::checkIntegrity() {
-    QStringList problems;
-    {
-        QSqlQuery q = prepare(QStringLiteral("PRAGMA integrity_check"));
-        exec(q);
-        while (q.next()) {
-            const QString line = q.value(0).toString();
-            if (line != QLatin1String("ok"))
-                problems << QStringLiteral("Kontrola databáze: %1").arg(line);
-        }
-    }
+    QStringList problems = m_dialect->integrityProblems(*this);
     for (const TableDef& def : allTables()) {
         if (!def.hasAutoInc() || !tableExists(def.name))
             continue;
@@ -492,7 +438,7 @@ qint64 Database::readCounter(const QString& table) {
 
 void Database::writeCounter(const QString& table, qint64 value) {
     QSqlQuery q = prepare(QStringLiteral("INSERT INTO _counters (tab, value) VALUES (?, ?) "
-                                         "ON CONFLICT(tab) DO UPDATE SET value = excluded.value"));
+                                         "ON CONFLICT (tab) DO UPDATE SET value = excluded.value"));
     q.addBindValue(table);
     q.addBindValue(value);
     exec(q);
@@ -500,38 +446,31 @@ void Database::writeCounter(const QString& table, qint64 value) {
 
 qint64 Database::takeNextCounter(const QString& table) {
     Q_ASSERT(m_depth > 0);
-    const qint64 next = readCounter(table) + 1;
-    writeCounter(table, next);
-    return next;
+    // One statement raises and reads the counter, so two workstations never get one number.
+    QSqlQuery q = run(QStringLiteral("INSERT INTO _counters (tab, value) VALUES (?, 1) "
+                                     "ON CONFLICT (tab) DO UPDATE SET value = _counters.value + 1 "
+                                     "RETURNING value"),
+                      {table});
+    if (!q.next())
+        throw Error(QStringLiteral("Počítadlo tabulky „%1“ nelze zvýšit.").arg(table));
+    return q.value(0).toLongLong();
 }
 
 bool Database::tryLockExclusive(const QString& table) {
-    if (m_locks.count(table))
-        return false;
-    const QByteArray path = QFile::encodeName(m_dataDir + table + QStringLiteral(".lck"));
-    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return false;
-    }
-    m_locks[table] = fd;
-    return true;
+    return m_dialect->tryLockExclusive(*this, table);
 }
 
 void Database::unlockExclusive(const QString& table) {
-    auto it = m_locks.find(table);
-    if (it == m_locks.end())
-        return;
-    ::flock(it->second, LOCK_UN);
-    ::close(it->second);
-    m_locks.erase(it);
+    m_dialect->unlockExclusive(*this, table);
 }
 
 void* Database::nativeHandle() const {
     const QVariant handle = m_db.driver()->handle();
-    return *static_cast<sqlite3* const*>(handle.data());
+    return *static_cast<void* const*>(handle.data());
+}
+
+const SqlDialect& Database::dialect() const {
+    return *m_dialect;
 }
 
 QString Database::engineVersion() {

@@ -33,6 +33,8 @@ QString czechSystemError(int errorNumber);
 
 // One connection to the program's database file (DATA/vrn.db). Owns the SQL dialect: every
 // statement the data layer runs is built here or in Table, with values always bound.
+class SqlDialect;
+
 class Database {
 public:
     enum class OpenMode {
@@ -42,7 +44,12 @@ public:
     };
     // Opens the database in dataDir. Throws vrn::Error with the cause (folder missing or not
     // writable, engine error).
+    // A program directory whose DATABAZE.INI names a server opens that server instead.
     explicit Database(const QString& dataDir, OpenMode mode = OpenMode::Create);
+    // A database server by libpq connection string (without a password). Create also creates
+    // the missing tables; MustExist creates nothing.
+    struct ServerTag {};
+    Database(ServerTag, const QString& connection, OpenMode mode = OpenMode::Create);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -51,8 +58,12 @@ public:
     bool readOnly() const { return m_readOnly; }
     // How long a statement waits for another program's write before it gives up.
     void setBusyTimeout(int milliseconds);
+    // The database file, or server/database for a server.
     QString fileName() const;
+    bool isServer() const;
+    const QString& serverConnection() const { return m_server; }
     QSqlDatabase& sql() { return m_db; }
+    const SqlDialect& dialect() const;
 
     // Creates every missing table of the schema with its indexes. Existing tables are left as
     // they are (an older table keeps its older columns).
@@ -108,11 +119,13 @@ public:
     static QString quoted(const QString& identifier);
     // "the column still holds the bound value", NULL equal to NULL and texts compared exactly
     // (not by the case-insensitive collation), for guarding a write by what was read.
-    static QString sameAsBound(const FieldDef& field);
+    QString sameAsBound(const FieldDef& field) const;
+    // Appended to a text comparison that must be exact (case and accents).
+    QString exactCollation() const;
     static QString keyColumn(const FieldDef& field); // column that orders an index key
     static bool needsKeyColumn(const FieldDef& field);
 
-    // The engine's own connection handle (sqlite3*), for the bulk loader's fast path.
+    // The embedded engine's own connection handle (sqlite3*), for the bulk loader's fast path.
     void* nativeHandle() const;
 
     // SQLite engine version, for the engine information box.
@@ -120,8 +133,8 @@ public:
 
 private:
     void open(const QString& name, const QString& options);
-    void registerFunctions();
-    [[noreturn]] void fail(const class QSqlError& error, const QString& statement) const;
+    void openServer(const QString& connection, OpenMode mode);
+    [[noreturn]] void fail(const class QSqlError& error, const QString& statement);
     void createTable(const TableDef& def);
 
     QString m_dataDir;
@@ -131,7 +144,9 @@ private:
     int m_readDepth = 0;
     bool m_readOwnsTransaction = false; // the read began the engine's transaction
     bool m_readOnly = false;
-    std::map<QString, int> m_locks; // table -> file descriptor
+    QString m_server;   // connection string of a server, empty for the embedded file
+    QString m_location; // server/database, for messages
+    std::unique_ptr<SqlDialect> m_dialect;
 };
 
 // RAII read transaction: one snapshot for a multi-page read (an export, a sum, a report).

@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Error.h"
 #include "data/FieldValue.h"
+#include "data/SqlDialect.h"
 
 #include <algorithm>
 
@@ -51,8 +52,9 @@ struct Token {
 
 class Compiler {
 public:
-    Compiler(const QString& text, const TableDef& table, FilterOptions options)
-        : m_text(text), m_table(table), m_options(options) {}
+    Compiler(const QString& text, const TableDef& table, FilterOptions options,
+             const SqlDialect& dialect)
+        : m_text(text), m_table(table), m_options(options), m_dialect(dialect) {}
 
     CompiledFilter run() {
         advance();
@@ -214,7 +216,7 @@ private:
         advance();
         Expr e;
         e.sql = translate(f, op, lit);
-        // "(a = ? AND a = ? COLLATE BINARY)" carries a level of its own.
+        // "(a = ? AND a = ? <exact collation>)" carries a level of its own.
         e.depth = e.sql.startsWith(QLatin1Char('(')) ? 1 : 0;
         return e;
     }
@@ -242,7 +244,7 @@ private:
         if (f.type == FieldType::String) {
             // An empty literal must stay an empty text: a null one would be bound as NULL.
             QString value = lit.text.isNull() ? QStringLiteral("") : lit.text;
-            const QString binary = QStringLiteral(" COLLATE BINARY");
+            const QString binary = m_dialect.exactCollation();
             if ((m_options & FilterPrefixWildcard) && value.endsWith(QLatin1Char('*')) &&
                 (op == QLatin1String("=") || op == QLatin1String("<>"))) {
                 value.chop(1);
@@ -286,6 +288,7 @@ private:
     const QString& m_text;
     const TableDef& m_table;
     FilterOptions m_options;
+    const SqlDialect& m_dialect;
     int m_i = 0;
     Token m_tok;
     QVariantList m_binds;
@@ -293,14 +296,15 @@ private:
 
 } // namespace
 
-CompiledFilter compileFilter(const QString& text, const TableDef& table, FilterOptions options) {
+CompiledFilter compileFilter(const QString& text, const TableDef& table, FilterOptions options,
+                             const SqlDialect& dialect) {
     if (text.size() > kMaxFilterLength)
         throw Error(QStringLiteral("Výraz filtru je příliš dlouhý (%1 znaků, nejvýše %2).")
                         .arg(text.size())
                         .arg(kMaxFilterLength));
     if (text.trimmed().isEmpty())
         return {};
-    return Compiler(text, table, options).run();
+    return Compiler(text, table, options, dialect).run();
 }
 
 } // namespace vrn

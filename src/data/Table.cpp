@@ -684,10 +684,12 @@ void Table::post() {
             ++b;
         }
         QSqlQuery q =
-            m_db.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            m_db.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING _rid")
                          .arg(Database::quoted(m_def.name), cols.join(u", "), marks.join(u", ")),
                      binds);
-        rid = q.lastInsertId().toLongLong();
+        if (!q.next())
+            throw Error(QStringLiteral("Nový záznam tabulky „%1“ nelze uložit.").arg(m_def.name));
+        rid = q.value(0).toLongLong();
     } else {
         postChangedFields(rid);
     }
@@ -727,7 +729,7 @@ void Table::postChangedFields(qint64 rid) {
             continue;
         sets << Database::quoted(f.name) + QStringLiteral(" = ?");
         setBinds << now;
-        guards << Database::sameAsBound(f);
+        guards << m_db.sameAsBound(f);
         guardBinds << was;
     }
     if (sets.isEmpty())
@@ -790,7 +792,7 @@ void Table::setFilter(const QString& expression) {
     if (expression == m_filterText)
         return;
     if (m_filtered && isOpen()) {
-        CompiledFilter compiled = compileFilter(expression, m_def, m_filterOptions);
+        CompiledFilter compiled = compileFilter(expression, m_def, m_filterOptions, m_db.dialect());
         checkBrowse();
         m_compiled = std::move(compiled);
         m_filterText = expression;
@@ -806,7 +808,7 @@ void Table::setFiltered(bool on) {
     if (on == m_filtered)
         return;
     if (on) {
-        CompiledFilter compiled = compileFilter(m_filterText, m_def, m_filterOptions);
+        CompiledFilter compiled = compileFilter(m_filterText, m_def, m_filterOptions, m_db.dialect());
         if (isOpen())
             checkBrowse();
         m_compiled = std::move(compiled);
@@ -827,7 +829,7 @@ void Table::setFilterOptions(FilterOptions options) {
     if (options == m_filterOptions)
         return;
     if (m_filtered) {
-        CompiledFilter compiled = compileFilter(m_filterText, m_def, options);
+        CompiledFilter compiled = compileFilter(m_filterText, m_def, options, m_db.dialect());
         m_compiled = std::move(compiled);
     }
     m_filterOptions = options;
@@ -950,7 +952,7 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
             // A null text would be bound as NULL and match nothing; it means the empty text.
             const QString s = v.toString().isNull() ? QStringLiteral("") : v.toString();
             const QString exact =
-                options.caseInsensitive ? QString() : QStringLiteral(" COLLATE BINARY");
+                options.caseInsensitive ? QString() : m_db.exactCollation();
             if (options.partialKey) {
                 conds << QStringLiteral("substr(%1, 1, ?) = ?%2").arg(col, exact);
                 condBinds << static_cast<int>(s.size()) << s;

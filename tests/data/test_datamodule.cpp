@@ -5,6 +5,7 @@
 #include "data/UiHooks.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestEngine.h"
 
 #include <QProcess>
 #include <QSet>
@@ -84,6 +85,7 @@ class TestDataModule : public QObject {
 private Q_SLOTS:
     void init() {
         m_dir = std::make_unique<QTemporaryDir>();
+        testengine::prepareProgramDir(programDir());
         m_dialogs.clear();
         m_info = RecordingInfoWindow();
     }
