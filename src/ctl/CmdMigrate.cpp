@@ -26,8 +26,8 @@ qint64 copyTable(vrn::Database& from, vrn::Database& to, const vrn::TableDef& de
             cols << vrn::Database::quoted(f.name);
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ")
                              .arg(vrn::Database::quoted(def.name), cols.join(u", "));
-    const QString marks = QStringLiteral("(%1)").arg(QStringList(cols.size(), QStringLiteral("?"))
-                                                         .join(u", "));
+    const QString marks =
+        QStringLiteral("(%1)").arg(QStringList(cols.size(), QStringLiteral("?")).join(u", "));
     QSqlQuery q = from.run(QStringLiteral("SELECT %1 FROM %2 ORDER BY _rid")
                                .arg(cols.join(u", "), vrn::Database::quoted(def.name)),
                            {});

@@ -60,7 +60,8 @@ qint64 BulkAppender::appendBatched(const QVariantList& storedValues) {
             m_pending << given;
             continue;
         }
-        const QVariant stored = toStorage(f, k < storedValues.size() ? storedValues[k] : QVariant());
+        const QVariant stored =
+            toStorage(f, k < storedValues.size() ? storedValues[k] : QVariant());
         checkRequired(f, stored);
         m_pending << databaseValue(f, stored);
     }

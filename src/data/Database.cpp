@@ -132,9 +132,8 @@ void Database::openServer(const QString& connection, OpenMode mode) {
     const ServerConnection parsed = ServerConnection::parse(connection);
     m_dialect = makePostgresDialect();
     m_server = connection;
-    m_location = QStringLiteral("%1/%2").arg(parsed.service.isEmpty() ? parsed.host
-                                                                      : parsed.service,
-                                             parsed.dbname);
+    m_location = QStringLiteral("%1/%2").arg(
+        parsed.service.isEmpty() ? parsed.host : parsed.service, parsed.dbname);
     m_db = QSqlDatabase::addDatabase(m_dialect->driver(), m_connection);
     if (!m_db.isValid()) {
         m_db = QSqlDatabase();
@@ -182,17 +181,17 @@ void Database::open(const QString& name, const QString& options) {
         QSqlDatabase::removeDatabase(m_connection);
         int code = 0;
         const QString message = m_dialect->czechMessage(*this, e, &code);
-        throw DatabaseError(QStringLiteral("Databázi %1 nelze otevřít. %2").arg(fileName(), message),
-                            e.databaseText().isEmpty() ? e.text() : e.databaseText(), QString(),
-                            code);
+        throw DatabaseError(
+            QStringLiteral("Databázi %1 nelze otevřít. %2").arg(fileName(), message),
+            e.databaseText().isEmpty() ? e.text() : e.databaseText(), QString(), code);
     }
 }
 
 void Database::fail(const QSqlError& e, const QString& statement) {
     int code = 0;
     const QString message = m_dialect->czechMessage(*this, e, &code);
-    throw DatabaseError(message,
-                        e.databaseText().isEmpty() ? e.text() : e.databaseText(), statement, code);
+    throw DatabaseError(message, e.databaseText().isEmpty() ? e.text() : e.databaseText(),
+                        statement, code);
 }
 
 void Database::setBusyTimeout(int milliseconds) {
@@ -271,9 +270,8 @@ void Database::createTable(const TableDef& def) {
         execSql(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(def.name), cols.join(u", ")));
         createIndexes(def);
         if (def.hasAutoInc()) {
-            QSqlQuery q = prepare(
-                QStringLiteral("INSERT INTO _counters (tab, value) VALUES (?, 0) "
-                               "ON CONFLICT (tab) DO NOTHING"));
+            QSqlQuery q = prepare(QStringLiteral("INSERT INTO _counters (tab, value) VALUES (?, 0) "
+                                                 "ON CONFLICT (tab) DO NOTHING"));
             q.addBindValue(def.name);
             exec(q);
         }
@@ -315,9 +313,12 @@ bool Database::tableExists(const QString& table) {
 
 QStringList Database::columnNames(const QString& table) {
     QStringList names;
-    const QSqlRecord rec = m_db.record(m_db.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+    const QSqlRecord rec =
+        m_db.record(m_db.driver()->escapeIdentifier(table, QSqlDriver::TableName));
+    // Generated key columns are the layer's own; a server lists them, the embedded engine not.
     for (int i = 0; i < rec.count(); ++i)
-        names << rec.fieldName(i);
+        if (!rec.fieldName(i).startsWith(QLatin1String("_k_")))
+            names << rec.fieldName(i);
     return names;
 }
 

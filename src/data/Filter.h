@@ -28,8 +28,9 @@ constexpr int kMaxFilterLength = 4000;
 // Parses a filter expression of the form
 //   Field op literal [AND|OR ...], with parentheses; op one of = <> < > <= >=;
 //   literal: 'quoted text' ('' for a quote), a number, True or False
-// and translates it for the table in the engine's dialect. Field names are case-insensitive; literals are converted by
-// the field's type. Throws vrn::Error with a Czech message that says what and where.
+// and translates it for the table in the engine's dialect. Field names are case-insensitive;
+// literals are converted by the field's type. Throws vrn::Error with a Czech message that says what
+// and where.
 CompiledFilter compileFilter(const QString& text, const TableDef& table, FilterOptions options,
                              const SqlDialect& dialect);
 

@@ -35,9 +35,9 @@ QString serverConnection(const QString& programDir) {
 
 void saveServerConnection(const QString& programDir, const QString& connection) {
     IniFile ini(serverSettingFile(programDir));
-    const bool ok = connection.isEmpty() ? ini.eraseSection(kSection) && ini.flush()
-                                         : ini.writeString(kSection, kKey, connection) &&
-                                               ini.flush();
+    const bool ok = connection.isEmpty()
+                        ? ini.eraseSection(kSection) && ini.flush()
+                        : ini.writeString(kSection, kKey, connection) && ini.flush();
     if (!ok)
         throw Error(QStringLiteral("Nastavení databázového serveru nelze uložit do %1.")
                         .arg(serverSettingFile(programDir)),

@@ -32,8 +32,8 @@ public:
     virtual void beforeClose(Database& db) = 0;
 
     // Table creation.
-    virtual QString rowIdColumn() const = 0;  // the hidden insertion-order key
-    virtual QString textColumn() const = 0;   // type, default and Czech collation of a text field
+    virtual QString rowIdColumn() const = 0; // the hidden insertion-order key
+    virtual QString textColumn() const = 0;  // type, default and Czech collation of a text field
     virtual QString columnType(FieldType type) const = 0;
     // A computed column holding `expression`.
     virtual QString generatedColumn(FieldType type, const QString& expression) const = 0;

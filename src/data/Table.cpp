@@ -808,7 +808,8 @@ void Table::setFiltered(bool on) {
     if (on == m_filtered)
         return;
     if (on) {
-        CompiledFilter compiled = compileFilter(m_filterText, m_def, m_filterOptions, m_db.dialect());
+        CompiledFilter compiled =
+            compileFilter(m_filterText, m_def, m_filterOptions, m_db.dialect());
         if (isOpen())
             checkBrowse();
         m_compiled = std::move(compiled);
@@ -951,8 +952,7 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
         if (f.type == FieldType::String) {
             // A null text would be bound as NULL and match nothing; it means the empty text.
             const QString s = v.toString().isNull() ? QStringLiteral("") : v.toString();
-            const QString exact =
-                options.caseInsensitive ? QString() : m_db.exactCollation();
+            const QString exact = options.caseInsensitive ? QString() : m_db.exactCollation();
             if (options.partialKey) {
                 conds << QStringLiteral("substr(%1, 1, ?) = ?%2").arg(col, exact);
                 condBinds << static_cast<int>(s.size()) << s;

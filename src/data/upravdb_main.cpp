@@ -3,6 +3,7 @@
 #include "data/Database.h"
 #include "data/Error.h"
 #include "data/ProgramDir.h"
+#include "data/SqlDialect.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
             return 0;
         }
         vrn::Transaction tx(db);
-        db.execSql(QStringLiteral("ALTER TABLE \"Pokladna\" ADD COLUMN \"DPH\" INTEGER"));
+        db.execSql(QStringLiteral("ALTER TABLE \"Pokladna\" ADD COLUMN \"DPH\" %1")
+                       .arg(db.dialect().columnType(vrn::FieldType::Smallint)));
         db.execSql(QStringLiteral("UPDATE \"Pokladna\" SET \"DPH\" = 0"));
         tx.commit();
         QTextStream(stdout) << "Tabulka Pokladna byla upravena.\n";

@@ -2,6 +2,7 @@
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
+#include "data/SqlDialect.h"
 #include "data/UiHooks.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
@@ -245,11 +246,14 @@ private Q_SLOTS:
         {
             Database db(programDir() + QStringLiteral("DATA/"));
             db.execSql("DROP TABLE \"Pokladna\"");
-            db.execSql("CREATE TABLE \"Pokladna\" (_rid INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "\"Datum_cas\" REAL, \"Smlouva\" TEXT NOT NULL DEFAULT '' COLLATE CZ, "
-                       "\"Typ_transakce\" TEXT NOT NULL DEFAULT '' COLLATE CZ, \"Suma\" INTEGER, "
-                       "\"Uzivatel\" TEXT NOT NULL DEFAULT '' COLLATE CZ, "
-                       "\"Poznamka\" TEXT NOT NULL DEFAULT '' COLLATE CZ)");
+            // The cash book as old versions created it: no VAT field.
+            const SqlDialect& d = db.dialect();
+            const QString text = d.textColumn();
+            db.execSql(QStringLiteral("CREATE TABLE \"Pokladna\" (%1, \"Datum_cas\" %2, "
+                                      "\"Smlouva\" %3, \"Typ_transakce\" %3, \"Suma\" %4, "
+                                      "\"Uzivatel\" %3, \"Poznamka\" %3)")
+                           .arg(d.rowIdColumn(), d.columnType(FieldType::DateTime), text,
+                                d.columnType(FieldType::Currency)));
             db.execSql("INSERT INTO \"Pokladna\" (\"Datum_cas\", \"Typ_transakce\", \"Suma\") "
                        "VALUES (39512.5, 'Tržba', 1000000)");
         }
