@@ -39,6 +39,13 @@ ScriptedDialogs& ScriptedDialogs::expectMessage(MessageKind kind, const QString&
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::expectMessageContaining(MessageKind kind, const QString& text,
+                                                          Button answer) {
+    expectMessage(kind, text, answer);
+    m_script.back().part = true;
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& answer,
                                               bool accepted) {
     Expectation e;
@@ -112,7 +119,7 @@ Button ScriptedDialogs::message(MessageKind kind, const QString& text, Buttons b
     const Expectation* e = take(Call::Message, messageKindName(kind) + QLatin1Char(' ') + text);
     if (!e)
         return Cancel;
-    if (e->kind != kind || e->text != text) {
+    if (e->kind != kind || (e->part ? !text.contains(e->text) : e->text != text)) {
         m_problems.append(QStringLiteral("expected %1 \"%2\", got %3 \"%4\"")
                               .arg(messageKindName(e->kind), e->text, messageKindName(kind), text));
         return Cancel;

@@ -23,6 +23,7 @@ public:
         QString value; // input answer or file name
         bool accepted = true;
         int result = 1;
+        bool part = false; // the message only has to contain text (words from a server)
     };
 
     ScriptedDialogs() = default;
@@ -31,6 +32,9 @@ public:
     ~ScriptedDialogs() override;
 
     ScriptedDialogs& expectMessage(MessageKind kind, const QString& text, Button answer = Ok);
+    // A message that contains text: for messages that quote another program's words.
+    ScriptedDialogs& expectMessageContaining(MessageKind kind, const QString& text,
+                                             Button answer = Ok);
     ScriptedDialogs& expectInput(const QString& prompt, const QString& answer,
                                  bool accepted = true);
     ScriptedDialogs& expectOpenFile(const QString& fileName);
