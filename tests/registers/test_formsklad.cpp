@@ -7,6 +7,7 @@
 #include "widgets/LabelEdit.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -372,6 +373,13 @@ void TestFormSklad::datePickersAndNextRevision() {
     QCOMPARE(form.EdPristiRev->text(), QStringLiteral("09.02.2008"));
     form.EdRevInt->setText(QStringLiteral("x"));
     QCOMPARE(form.EdPristiRev->text(), QStringLiteral("10.01.2008"));
+    // Enter in a date mask moves on instead of being lost.
+    form.PageControl1->setCurrentWidget(form.TabDetail);
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.EdPoslRev->edit()->setFocus();
+    QTest::keyClick(form.EdPoslRev->edit(), Qt::Key_Return);
+    QVERIFY(!form.EdPoslRev->edit()->hasFocus());
     QCOMPARE(tools.given(),
              (QStringList{QStringLiteral("date 05.03.2008"), QStringLiteral("date 05.03.2008"),
                           QStringLiteral("date 05.03.2008")}));

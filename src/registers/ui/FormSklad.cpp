@@ -20,6 +20,7 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -423,6 +424,26 @@ void TFormSklad::buildDetail() {
         b->setEnabled(m_tools != nullptr);
     for (TKVBLabelEdit* e : {EdPorCena, EdPocPujcek, EdZiskZbozi})
         e->setVisible(false);
+    QList<QWidget*> moveOn{EdPoloha, EdZapujcenoOdC, EdZapujcenoDoC, EdBlokovanoDoC};
+    for (TKVBLabelEdit* e :
+         {EdZakoupeno, EdZapujcenoOdD, EdZapujcenoDoD, EdBlokovanoDoD, EdPoslRev})
+        moveOn << e->edit();
+    for (QPushButton* b : {tlVyberKod, tlVybZakoupeno, tlVybZapujcenoOd, tlVybZapujcenoDo,
+                           tlVybBlokovanoDo, tlPosledniRevize})
+        moveOn << b;
+    for (QWidget* w : moveOn)
+        w->installEventFilter(this);
+}
+
+bool TFormSklad::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool TFormSklad::pricesShown() const {

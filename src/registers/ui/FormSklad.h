@@ -141,6 +141,8 @@ public slots:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Enter in a date or time mask, the position or a "..." button moves on to the next control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildList();
