@@ -134,8 +134,12 @@ TFormFirmy::TFormFirmy(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* t
     LabOborPus->setAccessibleName(oborCaption->text());
     LabOborPus->setAccessibleDescription(QStringLiteral("Výběr oboru působnosti"));
     oborCaption->setBuddy(LabOborPus);
-    grid->addWidget(oborCaption, 0, 0);
-    grid->addWidget(LabOborPus, 0, 1);
+    LabOborPus->setMinimumHeight(oborCaption->sizeHint().height() + 6);
+    oborCaption->setFixedWidth(154);
+    auto* oborRow = new QHBoxLayout;
+    oborRow->addWidget(oborCaption);
+    oborRow->addWidget(LabOborPus, 1);
+    grid->addLayout(oborRow, 0, 0, 1, 2);
     int row = 1;
     for (const EditSpec& s : kEdits) {
         auto* e = new TKVBLabelEdit(QString::fromUtf8(s.caption), TabDetail);
