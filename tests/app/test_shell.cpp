@@ -127,7 +127,7 @@ void TestShell::startUpInOrder() {
     for (QWidget* w : env.shell->windows().all())
         names << w->objectName();
     QCOMPARE(names, QStringList({"FormVRN", "FormAbout", "FormLogin", "FormUzivatele", "FormPrava",
-                                 "FormInfo"}));
+                                 "FormSklad", "FormInfo", "FormZakaznici", "FormFirmy"}));
     TFormVRN* main = env.shell->mainWindow();
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Varnelka průmyslového zboží"));
     QCOMPARE(main->windowTitle(), QStringLiteral("Varnelka zboží..."));

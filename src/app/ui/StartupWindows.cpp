@@ -5,6 +5,9 @@
 #include "access/ui/FormUzivatele.h"
 #include "app/ui/FormAbout.h"
 #include "app/ui/FormVRN.h"
+#include "registers/ui/FormFirmy.h"
+#include "registers/ui/FormSklad.h"
+#include "registers/ui/FormZakaznici.h"
 #include "widgets/FormInfo.h"
 
 namespace vrn {
@@ -33,7 +36,10 @@ std::vector<StartupRow> startupWindows() {
          [](AppContext& c) { return new TFormUzivatele(*c.dm, c.dialogs, &c.setup); }},
         {QStringLiteral("Práva..."), QStringLiteral("FormPrava"),
          [](AppContext& c) { return new TFormPrava(*c.dm, c.dialogs, &c.setup, &c.windows); }},
-        {QStringLiteral("Sklad..."), QStringLiteral("FormSklad"), {}},
+        {QStringLiteral("Sklad..."), QStringLiteral("FormSklad"),
+         [](AppContext& c) {
+             return new TFormSklad(*c.dm, c.dialogs, c.clock, &c.setup, c.tools);
+         }},
         {QStringLiteral("Kódy..."), QStringLiteral("FormKody"), {}},
         {QStringLiteral("Výběr data..."), QStringLiteral("FormVybDatum"), {}},
         {QStringLiteral("Pokladna..."), QStringLiteral("FormPokladna"), {}},
@@ -45,8 +51,12 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Náhled sestav..."), QStringLiteral("FormNahledSestavy"), {}},
         {QStringLiteral("Sestavy e-mailem..."), QStringLiteral("formOdesliReport"), {}},
         {QStringLiteral("Sestavy..."), QStringLiteral("FormSestavy"), {}},
-        {QStringLiteral("Zákazníci..."), QStringLiteral("FormZakaznici"), {}},
-        {QStringLiteral("Firmy..."), QStringLiteral("FormFirmy"), {}},
+        {QStringLiteral("Zákazníci..."), QStringLiteral("FormZakaznici"),
+         [](AppContext& c) {
+             return new TFormZakaznici(*c.dm, c.dialogs, &c.setup, c.tools, &c.windows);
+         }},
+        {QStringLiteral("Firmy..."), QStringLiteral("FormFirmy"),
+         [](AppContext& c) { return new TFormFirmy(*c.dm, c.dialogs, &c.setup, c.tools); }},
         {QStringLiteral("Smlouvy..."), QStringLiteral("FormSmlouvy"), {}},
         {QStringLiteral("Obory firem..."), QStringLiteral("FormObory"), {}},
         {QStringLiteral("Filtr databází..."), QStringLiteral("FormFiltrDB"), {}},

@@ -1,0 +1,867 @@
+#include "registers/ui/FormSklad.h"
+
+#include "data/Clock.h"
+#include "data/DataModule.h"
+#include "data/DateTimeText.h"
+#include "data/Dialogs.h"
+#include "data/Error.h"
+#include "registers/ui/PendingPrint.h"
+#include "settings/IniFile.h"
+#include "widgets/DBGrid.h"
+#include "widgets/FormInfo.h"
+#include "widgets/Hints.h"
+#include "widgets/LabelEdit.h"
+#include "widgets/RecordTools.h"
+#include "widgets/WindowPlacementUi.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace vrn {
+
+namespace {
+
+const QString kSection = QStringLiteral("Sklad zboží");
+const QString kEmptyDate = QStringLiteral("01.01.1900");
+const QString kEmptyTime = QStringLiteral("00:00");
+const QColor kCodeColumn(255, 255, 128);
+// Items due for revision stand out from the white rows.
+const QColor kRevisionDue(255, 176, 176);
+
+QString F(const char* name) {
+    return QString::fromLatin1(name);
+}
+
+// A masked field's text without the mask's separators tells whether anything was typed.
+bool maskEmpty(const QString& text) {
+    QString s = text;
+    s.remove(QLatin1Char('.')).remove(QLatin1Char(':'));
+    return s.trimmed().isEmpty();
+}
+
+// The little borderless window with one code and its description; a click closes it.
+class TFormUkazKod final : public QLabel {
+public:
+    explicit TFormUkazKod(QWidget* parent) : QLabel(parent, Qt::ToolTip | Qt::FramelessWindowHint) {
+        setObjectName(QStringLiteral("FormUkazKod"));
+        setAccessibleName(QStringLiteral("Kód zboží"));
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setAutoFillBackground(true);
+        auto* lab = new QLabel(this);
+        lab->setObjectName(QStringLiteral("LabInfo"));
+        auto* l = new QHBoxLayout(this);
+        l->setContentsMargins(4, 4, 4, 4);
+        l->addWidget(lab);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QLabel::mousePressEvent(event);
+        hide();
+    }
+};
+
+} // namespace
+
+TFormSklad::TFormSklad(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* setup, RecordTools* tools,
+                       QWidget* parent)
+    : QWidget(parent, Qt::Window), m_dm(dm), m_dialogs(dialogs), m_clock(clock), m_setup(setup),
+      m_tools(tools) {
+    setObjectName(QStringLiteral("FormSklad"));
+    setWindowTitle(QStringLiteral("Sklad zboží..."));
+    setAccessibleName(windowTitle());
+    setToolTip(QStringLiteral("Sklad zboží"));
+    installRegisterCalcFields(dm.tabSklad, dm.tabZakaznici, dm.tabFirmy);
+
+    auto* layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    layout->addWidget(PageControl1, 1);
+    labPoRevizi = new QLabel(this);
+    labPoRevizi->setObjectName(QStringLiteral("labPoRevizi"));
+    layout->addWidget(labPoRevizi);
+    buildList();
+    buildDetail();
+
+    resize(900, 620);
+    centerOnScreen(this);
+    if (m_setup)
+        restoreWindowPlacement(this, *m_setup, kSection);
+    m_scrollHandler = dm.tabSklad->addAfterScroll([this](Table&) { QSkladAfterScroll(); });
+    m_codesHandler = dm.tabKody->addAfterScroll([this](Table&) {
+        // Browsing the codes browses the goods of each code.
+        if (FiltrPodleKodu->isChecked() && !m_selecting)
+            FiltrPodleKoduClick();
+    });
+}
+
+TFormSklad::~TFormSklad() {
+    m_dm.tabSklad->removeAfterScroll(m_scrollHandler);
+    m_dm.tabKody->removeAfterScroll(m_codesHandler);
+    if (m_setup)
+        saveWindowPlacement(this, *m_setup, kSection);
+}
+
+void TFormSklad::buildList() {
+    Table& t = *m_dm.tabSklad;
+    TabSeznam = new QWidget(PageControl1);
+    TabSeznam->setObjectName(QStringLiteral("TabSeznam"));
+    PageControl1->addTab(TabSeznam, QStringLiteral("Přehled skladu"));
+    auto* v = new QVBoxLayout(TabSeznam);
+
+    QList<TableModel::Column> columns;
+    for (const char* f : {"Kod",
+                          "Ev_cislo",
+                          "Popis",
+                          "Zakoupeno",
+                          "Por_cena",
+                          "Pujcek",
+                          "Zisk",
+                          "Oprav",
+                          "Naklady_opr",
+                          "Poloha",
+                          "Sazba_den",
+                          "Sazba_vikend",
+                          "Sazba_3d",
+                          "Sazba_5d",
+                          "Sazba_special",
+                          "Sazba_special1",
+                          "Kauce",
+                          "Doplnek",
+                          "Sazba_doplnek",
+                          "Pujceno_od",
+                          "Pujceno_do",
+                          "Posledni_revize",
+                          "Interval_revize",
+                          "Pristi_revize",
+                          "RIzolace",
+                          "RNulV",
+                          "Pozn_rev",
+                          "Blokovano",
+                          "Blokovano_do",
+                          "Info_blok",
+                          "Poznamka",
+                          "DobaPron",
+                          "DobaPronR"})
+        columns.append({F(f), {}});
+    GridSklad =
+        new DBGrid(t, columns, m_dm.ProgramDir + QStringLiteral("GridSklad.nas"), TabSeznam);
+    GridSklad->setObjectName(QStringLiteral("GridSklad"));
+    GridSklad->setAccessibleName(QStringLiteral("Sklad zboží"));
+    GridSklad->setIndexOnTitleClick(false);
+    GridSklad->tableModel()->onDrawCell = [this](const TableRow& row, const QString& field,
+                                                 CellStyle& style) { drawCell(row, field, style); };
+    connect(GridSklad, &DBGrid::titleClicked, this,
+            [this](int, const QString& field) { titleClicked(field); });
+    connect(GridSklad, &DBGrid::cellClicked, this,
+            [this](int, const QString& field) { cellClicked(field); });
+    v->addWidget(GridSklad, 1);
+
+    auto* row = new QHBoxLayout;
+    DBNavigator1 = new DBNavigator(t, TabSeznam);
+    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
+    row->addWidget(DBNavigator1);
+    FiltrPodleKodu = new QCheckBox(QStringLiteral(" filtrovat podle kódu"), TabSeznam);
+    FiltrPodleKodu->setObjectName(QStringLiteral("FiltrPodleKodu"));
+    connect(FiltrPodleKodu, &QCheckBox::clicked, this, &TFormSklad::FiltrPodleKoduClick);
+    row->addWidget(FiltrPodleKodu);
+    row->addStretch(1);
+    v->addLayout(row);
+
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& caption, const QString& hint) {
+        auto* b = new QPushButton(caption, TabSeznam);
+        b->setObjectName(QString::fromLatin1(name));
+        if (!hint.isEmpty())
+            b->setToolTip(hint);
+        buttons->addWidget(b);
+        return b;
+    };
+    tlNove1 = button("tlNove1", QStringLiteral("Nové zboží"), {});
+    TlOdstr1 = button("TlOdstr1", QStringLiteral("Odstranit zboží"),
+                      QStringLiteral("Nenávratné odstranění zboží ze skladu"));
+    tlFiltr = button("tlFiltr", QStringLiteral("Filtr..."), {});
+    tlHledat = button("tlHledat", QStringLiteral("Hledání"), {});
+    tlTisk = button("tlTisk", QStringLiteral("Tisk..."), {});
+    tlZobrCeny = button("tlZobrCeny", QStringLiteral("Zobrazit ceny"),
+                        QStringLiteral("Zobrazit nákup, zisk..."));
+    buttons->addStretch(1);
+    Button1 = button("Button1", QStringLiteral("Zavřít"), {});
+    v->addLayout(buttons);
+    keepPrintPending(tlTisk);
+
+    MnuFiltr = new QMenu(this);
+    MnuFiltr->setObjectName(QStringLiteral("MnuFiltr"));
+    auto item = [&](const char* name, const QString& caption, const QString& hint) {
+        QAction* a = MnuFiltr->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        setHint(a, hint);
+        return a;
+    };
+    mnuSkladem = item("mnuSkladem", QStringLiteral("Zboží na skladě"),
+                      QStringLiteral("Zobrazit pouze zboží na skladě..."));
+    mnuZapujcene = item("mnuZapujcene", QStringLiteral("Zapůjčené zboží"),
+                        QStringLiteral("Zobrazit pouze zapůjčené zboží"));
+    mnuOprava = item("mnuOprava", QStringLiteral("Zboží v opravě"),
+                     QStringLiteral("Zobrazit pouze zboží, které je v opravě"));
+    mnuVyrazeno1 = item("mnuVyrazeno1", QStringLiteral("Vyřazené zboží"),
+                        QStringLiteral("Zobrazit pouze vyřazené zboží"));
+    mnuVeskere =
+        item("mnuVeskere", QStringLiteral("Veškeré zboží"), QStringLiteral("Zboží nefiltrovat"));
+    mnuVlastni =
+        item("mnuVlastni", QStringLiteral("Vlastní"), QStringLiteral("Definovat vlastní filtr..."));
+    connect(mnuSkladem, &QAction::triggered, this,
+            [this] { setView(QStringLiteral("Poloha='Na skladě'")); });
+    connect(mnuZapujcene, &QAction::triggered, this,
+            [this] { setView(QStringLiteral("Poloha='Zapůjčeno'")); });
+    connect(mnuOprava, &QAction::triggered, this,
+            [this] { setView(QStringLiteral("Poloha='V opravě'")); });
+    connect(mnuVyrazeno1, &QAction::triggered, this,
+            [this] { setView(QStringLiteral("Poloha='Vyřazeno'")); });
+    connect(mnuVeskere, &QAction::triggered, this, [this] { setView({}); });
+    connect(mnuVlastni, &QAction::triggered, this, &TFormSklad::tlFiltrClick);
+    tlFiltr->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tlFiltr, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { MnuFiltr->popup(tlFiltr->mapToGlobal(p)); });
+
+    connect(tlNove1, &QPushButton::clicked, this, &TFormSklad::tlNove1Click);
+    connect(TlOdstr1, &QPushButton::clicked, this, &TFormSklad::tlZrusZboziClick);
+    connect(tlFiltr, &QPushButton::clicked, this, &TFormSklad::tlFiltrClick);
+    connect(tlHledat, &QPushButton::clicked, this, &TFormSklad::tlHledatClick);
+    connect(tlZobrCeny, &QPushButton::clicked, this, &TFormSklad::tlZobrCenyClick);
+    connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+    tlFiltr->setEnabled(m_tools != nullptr);
+    tlHledat->setEnabled(m_tools != nullptr);
+    mnuVlastni->setEnabled(m_tools != nullptr);
+}
+
+void TFormSklad::buildDetail() {
+    TabDetail = new QWidget(PageControl1);
+    TabDetail->setObjectName(QStringLiteral("TabDetail"));
+    PageControl1->addTab(TabDetail, QStringLiteral("Detaily"));
+    auto* v = new QVBoxLayout(TabDetail);
+    auto* grid = new QGridLayout;
+    v->addLayout(grid);
+
+    auto edit = [&](const char* name, const QString& caption, int limit, int row, int col,
+                    int span = 1) {
+        auto* e = new TKVBLabelEdit(caption, TabDetail);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setLabelWidth(150);
+        e->setMaxLength(limit);
+        grid->addWidget(e, row, col, 1, span);
+        connect(e, &TKVBLabelEdit::changed, this, &TFormSklad::markChanged);
+        return e;
+    };
+    auto dots = [&](const char* name, const QString& description) {
+        auto* b = new QPushButton(QStringLiteral("..."), TabDetail);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleDescription(description);
+        b->setFixedWidth(28);
+        return b;
+    };
+    auto withButton = [&](TKVBLabelEdit* e, QWidget* extra1, QWidget* extra2, int row, int col) {
+        grid->removeWidget(e);
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(e, 1);
+        if (extra1)
+            h->addWidget(extra1);
+        if (extra2)
+            h->addWidget(extra2);
+        grid->addLayout(h, row, col);
+    };
+    auto timeField = [&](const char* name, const QString& accessible) {
+        auto* e = new QLineEdit(TabDetail);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setInputMask(QStringLiteral("00:00"));
+        e->setAccessibleName(accessible);
+        e->setFixedWidth(60);
+        connect(e, &QLineEdit::textChanged, this, &TFormSklad::markChanged);
+        return e;
+    };
+
+    // Left column: the item.
+    EdKod = edit("EdKod", QStringLiteral("Kód:"), 0, 0, 0);
+    EdKod->setReadOnly(true);
+    tlVyberKod = dots("tlVyberKod", QStringLiteral("Výběr kódu zboží"));
+    withButton(EdKod, tlVyberKod, nullptr, 0, 0);
+    edEvCislo = edit("edEvCislo", QStringLiteral("Ev. číslo:"), 6, 1, 0);
+    EdPopis = edit("EdPopis", QStringLiteral("Popis zboží:"), 50, 2, 0);
+    {
+        auto* h = new QHBoxLayout;
+        auto* lab = new QLabel(QStringLiteral("Poloha zboží:"), TabDetail);
+        lab->setFixedWidth(154);
+        EdPoloha = new QComboBox(TabDetail);
+        EdPoloha->setObjectName(QStringLiteral("EdPoloha"));
+        EdPoloha->addItems(goodsPositions());
+        lab->setBuddy(EdPoloha);
+        EdPoloha->setAccessibleName(lab->text());
+        h->addWidget(lab);
+        h->addWidget(EdPoloha, 1);
+        grid->addLayout(h, 3, 0);
+        connect(EdPoloha, &QComboBox::activated, this, &TFormSklad::markChanged);
+    }
+    EdZakoupeno = edit("EdZakoupeno", QStringLiteral("Zakoupeno:"), 0, 4, 0);
+    tlVybZakoupeno = dots("tlVybZakoupeno", QStringLiteral("Výběr data nákupu"));
+    withButton(EdZakoupeno, tlVybZakoupeno, nullptr, 4, 0);
+    EdPorCena = edit("EdPorCena", QStringLiteral("Pořizovací cena:"), 7, 5, 0);
+    EdPocOprav = edit("EdPocOprav", QStringLiteral("Počet oprav:"), 5, 6, 0);
+    EdNaklOpr = edit("EdNaklOpr", QStringLiteral("Náklady na opr.:"), 7, 7, 0);
+    EdPocPujcek = edit("EdPocPujcek", QStringLiteral("Počet zápůjček:"), 5, 8, 0);
+    EdZiskZbozi = edit("EdZiskZbozi", QStringLiteral("Zisk ze zboží:"), 7, 9, 0);
+    EdPoznamka = edit("EdPoznamka", QStringLiteral("Poznámka:"), 100, 10, 0);
+    EdZapujcenoOdD = edit("EdZapujcenoOdD", QStringLiteral("Zapůjčeno od:"), 0, 11, 0);
+    EdZapujcenoOdC = timeField("EdZapujcenoOdC", QStringLiteral("Zapůjčeno od, čas:"));
+    tlVybZapujcenoOd = dots("tlVybZapujcenoOd", QStringLiteral("Výběr data zapůjčení"));
+    withButton(EdZapujcenoOdD, EdZapujcenoOdC, tlVybZapujcenoOd, 11, 0);
+    EdZapujcenoDoD = edit("EdZapujcenoDoD", QStringLiteral("Zapůjčeno do:"), 0, 12, 0);
+    EdZapujcenoDoC = timeField("EdZapujcenoDoC", QStringLiteral("Zapůjčeno do, čas:"));
+    tlVybZapujcenoDo = dots("tlVybZapujcenoDo", QStringLiteral("Výběr data vrácení"));
+    withButton(EdZapujcenoDoD, EdZapujcenoDoC, tlVybZapujcenoDo, 12, 0);
+    {
+        auto* h = new QHBoxLayout;
+        auto* lab = new QLabel(QStringLiteral("Doba pronájmu:"), TabDetail);
+        lab->setFixedWidth(154);
+        DBDobaPron = new QLabel(TabDetail);
+        DBDobaPron->setObjectName(QStringLiteral("DBDobaPron"));
+        LabDobaPrR = new QLabel(TabDetail);
+        LabDobaPrR->setObjectName(QStringLiteral("LabDobaPrR"));
+        h->addWidget(lab);
+        h->addWidget(DBDobaPron);
+        h->addSpacing(5);
+        h->addWidget(LabDobaPrR);
+        h->addStretch(1);
+        grid->addLayout(h, 13, 0);
+    }
+    EdBlokovano = new QCheckBox(QStringLiteral("Blok:"), TabDetail);
+    EdBlokovano->setObjectName(QStringLiteral("EdBlokovano"));
+    grid->addWidget(EdBlokovano, 14, 0);
+    connect(EdBlokovano, &QCheckBox::clicked, this, &TFormSklad::markChanged);
+    EdBlokovanoDoD = edit("EdBlokovanoDoD", QStringLiteral("Blokováno do:"), 0, 15, 0);
+    EdBlokovanoDoC = timeField("EdBlokovanoDoC", QStringLiteral("Blokováno do, čas:"));
+    tlVybBlokovanoDo = dots("tlVybBlokovanoDo", QStringLiteral("Výběr data konce blokování"));
+    withButton(EdBlokovanoDoD, EdBlokovanoDoC, tlVybBlokovanoDo, 15, 0);
+    EdInfoOBlokovani = edit("EdInfoOBlokovani", QStringLiteral("Poznámka k blokování:"), 30, 16, 0);
+
+    // Right column: rates and revision.
+    auto* sazby = new QLabel(QStringLiteral("Sazby:"), TabDetail);
+    grid->addWidget(sazby, 0, 1);
+    EdSazbaDen = edit("EdSazbaDen", QStringLiteral("Den:"), 7, 1, 1);
+    EdSazbaVikend = edit("EdSazbaVikend", QStringLiteral("Víkend:"), 7, 2, 1);
+    EdSazba3D = edit("EdSazba3D", QStringLiteral("3. den:"), 7, 3, 1);
+    EdSazba5D = edit("EdSazba5D", QStringLiteral("5. den:"), 7, 4, 1);
+    EdSpecSazba = edit("EdSpecSazba", QStringLiteral("Speciální 1:"), 7, 5, 1);
+    EdSpecSazba1 = edit("EdSpecSazba1", QStringLiteral("Speciální 2:"), 7, 6, 1);
+    EdKauce = edit("EdKauce", QStringLiteral("Kauce:"), 7, 7, 1);
+    EdSazbaDop = edit("EdSazbaDop", QStringLiteral("Za doplněk:"), 7, 8, 1);
+    EdPopisDop = edit("EdPopisDop", QStringLiteral("Popis doplňku:"), 40, 9, 1);
+    auto* revize = new QLabel(QStringLiteral("Revize:"), TabDetail);
+    grid->addWidget(revize, 10, 1);
+    EdRevInt = edit("EdRevInt", QStringLiteral("Interval:"), 5, 11, 1);
+    EdPoslRev = edit("EdPoslRev", QStringLiteral("Poslední:"), 0, 12, 1);
+    tlPosledniRevize = dots("tlPosledniRevize", QStringLiteral("Výběr data poslední revize"));
+    withButton(EdPoslRev, tlPosledniRevize, nullptr, 12, 1);
+    EdPristiRev = edit("EdPristiRev", QStringLiteral("Příští:"), 0, 13, 1);
+    EdPristiRev->setReadOnly(true);
+    EdRIzol = edit("EdRIzol", QStringLiteral("Odpor izolace:"), 12, 14, 1);
+    EdRNulV = edit("EdRNulV", QStringLiteral("Odpor nulového vodiče:"), 12, 15, 1);
+    EdPoznRev = edit("EdPoznRev", QStringLiteral("Poznámka:"), 100, 16, 1);
+    // Two fields share the caption "Poznámka:"; the revision one says which it is.
+    EdPoznRev->edit()->setAccessibleDescription(QStringLiteral("Poznámka k revizi"));
+
+    for (TKVBLabelEdit* e :
+         {EdZakoupeno, EdZapujcenoOdD, EdZapujcenoDoD, EdBlokovanoDoD, EdPoslRev})
+        e->edit()->setInputMask(QStringLiteral("00.00.0000"));
+    connect(EdRevInt, &TKVBLabelEdit::changed, this, &TFormSklad::revisionInputChanged);
+    connect(EdPoslRev, &TKVBLabelEdit::changed, this, &TFormSklad::revisionInputChanged);
+    connect(EdPoznRev, &TKVBLabelEdit::keyPressed, this, [this](int key, const QString&) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_mode.pending())
+            tlNove->setFocus();
+    });
+
+    auto* buttons = new QHBoxLayout;
+    DBNavigator2 = new DBNavigator(*m_dm.tabSklad, TabDetail);
+    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
+    buttons->addWidget(DBNavigator2);
+    buttons->addStretch(1);
+    tlNove = new QPushButton(QStringLiteral("Nové zboží"), TabDetail);
+    tlNove->setObjectName(QStringLiteral("tlNove"));
+    tlZrusZbozi = new QPushButton(QStringLiteral("Odstranit zboží"), TabDetail);
+    tlZrusZbozi->setObjectName(QStringLiteral("tlZrusZbozi"));
+    tlZavrit = new QPushButton(QStringLiteral("Zavřít"), TabDetail);
+    tlZavrit->setObjectName(QStringLiteral("tlZavrit"));
+    buttons->addWidget(tlNove);
+    buttons->addWidget(tlZrusZbozi);
+    buttons->addWidget(tlZavrit);
+    v->addLayout(buttons);
+    v->addStretch(1);
+
+    connect(tlNove, &QPushButton::clicked, this, &TFormSklad::tlNoveClick);
+    connect(tlZrusZbozi, &QPushButton::clicked, this, &TFormSklad::tlZrusZboziClick);
+    connect(tlZavrit, &QPushButton::clicked, this, &QWidget::close);
+    connect(tlVyberKod, &QPushButton::clicked, this, &TFormSklad::tlVyberKodClick);
+    connect(tlVybZakoupeno, &QPushButton::clicked, this, [this] { pickDate(EdZakoupeno); });
+    connect(tlVybZapujcenoOd, &QPushButton::clicked, this, [this] { pickDate(EdZapujcenoOdD); });
+    connect(tlVybZapujcenoDo, &QPushButton::clicked, this, [this] { pickDate(EdZapujcenoDoD); });
+    connect(tlVybBlokovanoDo, &QPushButton::clicked, this, [this] { pickDate(EdBlokovanoDoD); });
+    connect(tlPosledniRevize, &QPushButton::clicked, this, [this] { pickDate(EdPoslRev); });
+    for (QPushButton* b : {tlVyberKod, tlVybZakoupeno, tlVybZapujcenoOd, tlVybZapujcenoDo,
+                           tlVybBlokovanoDo, tlPosledniRevize})
+        b->setEnabled(m_tools != nullptr);
+    for (TKVBLabelEdit* e : {EdPorCena, EdPocPujcek, EdZiskZbozi})
+        e->setVisible(false);
+    QList<QWidget*> moveOn{EdPoloha, EdZapujcenoOdC, EdZapujcenoDoC, EdBlokovanoDoC};
+    for (TKVBLabelEdit* e :
+         {EdZakoupeno, EdZapujcenoOdD, EdZapujcenoDoD, EdBlokovanoDoD, EdPoslRev})
+        moveOn << e->edit();
+    for (QPushButton* b : {tlVyberKod, tlVybZakoupeno, tlVybZapujcenoOd, tlVybZapujcenoDo,
+                           tlVybBlokovanoDo, tlPosledniRevize})
+        moveOn << b;
+    for (QWidget* w : moveOn)
+        w->installEventFilter(this);
+}
+
+bool TFormSklad::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFormSklad::pricesShown() const {
+    return tlZobrCeny->text() == QStringLiteral("Skrýt ceny");
+}
+
+QWidget* TFormSklad::codeInfo() const {
+    return m_codeInfo && m_codeInfo->isVisible() ? m_codeInfo : nullptr;
+}
+
+void TFormSklad::markChanged() {
+    // Setting the masks while the page is built counts as no change.
+    if (m_filling || !tlNove)
+        return;
+    m_mode.markChanged();
+    tlNove->setText(m_mode.caption());
+}
+
+void TFormSklad::revisionInputChanged() {
+    EdPristiRev->setText(nextRevisionText(EdRevInt->text(), EdPoslRev->text(), m_clock.today()));
+}
+
+void TFormSklad::QSkladAfterScroll() {
+    if (m_storing)
+        return;
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    Table& t = *m_dm.tabSklad;
+    if (!t.isOpen() || t.bookmark() == 0) {
+        clearDetail();
+        EdBlokovano->setChecked(false);
+    } else {
+        auto text = [&](const char* name) { return t.field(F(name)).asString(); };
+        auto date = [&](const char* name) {
+            const Field& f = t.field(F(name));
+            return f.isNull() ? QString() : formatCzechDate(f.asFloat());
+        };
+        auto time = [&](const char* name) {
+            const Field& f = t.field(F(name));
+            return f.isNull()
+                       ? QString()
+                       : fromDelphiDateTime(f.asFloat()).time().toString(QStringLiteral("hh:mm"));
+        };
+        EdKod->setText(text("Kod"));
+        edEvCislo->setText(text("Ev_cislo"));
+        EdPopis->setText(text("Popis"));
+        EdPoloha->setCurrentIndex(EdPoloha->findText(text("Poloha").trimmed()));
+        EdZakoupeno->setText(date("Zakoupeno"));
+        EdPorCena->setText(text("Por_cena"));
+        EdPocOprav->setText(text("Oprav"));
+        EdNaklOpr->setText(text("Naklady_opr"));
+        EdPocPujcek->setText(text("Pujcek"));
+        EdZiskZbozi->setText(text("Zisk"));
+        EdPoznamka->setText(text("Poznamka"));
+        EdZapujcenoOdD->setText(date("Pujceno_od"));
+        EdZapujcenoOdC->setText(time("Pujceno_od"));
+        EdZapujcenoDoD->setText(date("Pujceno_do"));
+        EdZapujcenoDoC->setText(time("Pujceno_do"));
+        EdBlokovano->setChecked(t.field(QStringLiteral("Blokovano")).asBoolean());
+        EdBlokovanoDoD->setText(date("Blokovano_do"));
+        EdBlokovanoDoC->setText(time("Blokovano_do"));
+        EdInfoOBlokovani->setText(text("Info_blok"));
+        EdSazbaDen->setText(text("Sazba_den"));
+        EdSazbaVikend->setText(text("Sazba_vikend"));
+        EdSazba3D->setText(text("Sazba_3d"));
+        EdSazba5D->setText(text("Sazba_5d"));
+        EdSpecSazba->setText(text("Sazba_special"));
+        EdSpecSazba1->setText(text("Sazba_special1"));
+        EdKauce->setText(text("Kauce"));
+        EdSazbaDop->setText(text("Sazba_doplnek"));
+        EdPopisDop->setText(text("Doplnek"));
+        EdRevInt->setText(text("Interval_revize"));
+        EdPoslRev->setText(date("Posledni_revize"));
+        EdPristiRev->setText(date("Pristi_revize"));
+        EdRIzol->setText(text("RIzolace"));
+        EdRNulV->setText(text("RNulV"));
+        EdPoznRev->setText(text("Pozn_rev"));
+        DBDobaPron->setText(text("DobaPron"));
+        LabDobaPrR->setText(QStringLiteral("= ") + text("DobaPronR") + QStringLiteral(" dní."));
+    }
+    EdPoznRev->edit()->setToolTip(EdPoznRev->text());
+    EdPoznamka->edit()->setToolTip(EdPoznamka->text());
+    m_mode.reset();
+    tlNove->setText(m_mode.caption());
+}
+
+void TFormSklad::clearDetail() {
+    const QScopedValueRollback<bool> filling(m_filling, true);
+    for (TKVBLabelEdit* e : findChildren<TKVBLabelEdit*>())
+        e->setText(QString());
+    for (QLineEdit* e : {EdZapujcenoOdC, EdZapujcenoDoC, EdBlokovanoDoC})
+        e->setText(QString());
+    EdPoloha->setCurrentIndex(-1);
+    EdPoznRev->edit()->setToolTip(QString());
+    EdPoznamka->edit()->setToolTip(QString());
+    DBDobaPron->clear();
+    LabDobaPrR->clear();
+}
+
+void TFormSklad::writeRecord(Table& t) {
+    auto set = [&](const char* name, const QString& value) { t.field(F(name)).setAsString(value); };
+    auto joined = [](TKVBLabelEdit* d, QLineEdit* c) {
+        return d->text() + QLatin1Char(' ') + c->text();
+    };
+    set("Kod", EdKod->text().trimmed());
+    set("Ev_cislo", edEvCislo->text().trimmed());
+    set("Popis", EdPopis->text());
+    set("Zakoupeno", EdZakoupeno->text());
+    set("Por_cena", EdPorCena->text());
+    set("Pujcek", EdPocPujcek->text());
+    set("Zisk", EdZiskZbozi->text());
+    set("Oprav", EdPocOprav->text());
+    set("Naklady_opr", EdNaklOpr->text());
+    set("Poloha", EdPoloha->currentText());
+    set("Sazba_den", EdSazbaDen->text());
+    set("Sazba_vikend", EdSazbaVikend->text());
+    set("Sazba_3d", EdSazba3D->text());
+    set("Sazba_5d", EdSazba5D->text());
+    set("Sazba_special", EdSpecSazba->text());
+    set("Sazba_special1", EdSpecSazba1->text());
+    set("Kauce", EdKauce->text());
+    set("Doplnek", EdPopisDop->text());
+    set("Sazba_doplnek", EdSazbaDop->text());
+    set("Pujceno_od", joined(EdZapujcenoOdD, EdZapujcenoOdC));
+    set("Pujceno_do", joined(EdZapujcenoDoD, EdZapujcenoDoC));
+    set("Posledni_revize", EdPoslRev->text());
+    set("Interval_revize", EdRevInt->text());
+    set("RIzolace", EdRIzol->text());
+    set("RNulV", EdRNulV->text());
+    set("Pozn_rev", EdPoznRev->text());
+    t.field(QStringLiteral("Blokovano")).setValue(EdBlokovano->isChecked());
+    set("Blokovano_do", joined(EdBlokovanoDoD, EdBlokovanoDoC));
+    set("Info_blok", EdInfoOBlokovani->text());
+    set("Poznamka", EdPoznamka->text());
+}
+
+void TFormSklad::tlNoveClick() {
+    if (!m_mode.pending()) {
+        clearDetail();
+        m_mode.startNew();
+        tlNove->setText(m_mode.caption());
+        EdKod->setFocus();
+        return;
+    }
+    {
+        const QScopedValueRollback<bool> filling(m_filling, true);
+        for (TKVBLabelEdit* e :
+             {EdZakoupeno, EdPoslRev, EdZapujcenoOdD, EdZapujcenoDoD, EdBlokovanoDoD})
+            if (maskEmpty(e->text()))
+                e->setText(kEmptyDate);
+        for (QLineEdit* e : {EdZapujcenoOdC, EdZapujcenoDoC, EdBlokovanoDoC})
+            if (maskEmpty(e->text()))
+                e->setText(kEmptyTime);
+    }
+    Table& t = *m_dm.tabSklad;
+    if (m_mode.isNew()) {
+        bool codeOk = false;
+        bool numberOk = false;
+        const qint64 code = EdKod->text().trimmed().toLongLong(&codeOk);
+        const qint64 number = edEvCislo->text().trimmed().toLongLong(&numberOk);
+        try {
+            if (codeOk && numberOk && goodsExists(*m_dm.database(), code, number)) {
+                m_dialogs.warning(QStringLiteral(
+                    "Zboží s tímto kódem a evidenčním číslem již existuje - použijte jiné "
+                    "evidenční císlo!"));
+                edEvCislo->setFocus();
+                return;
+            }
+        } catch (const Error& e) {
+            m_dialogs.error(e.message());
+            return;
+        }
+    }
+    {
+        const QScopedValueRollback<bool> storing(m_storing, true);
+        try {
+            if (m_mode.isNew())
+                t.insert();
+            else if (t.bookmark() != 0)
+                t.edit();
+            else
+                return;
+            writeRecord(t);
+            t.post();
+        } catch (const Error& e) {
+            if (t.state() == Table::State::Insert || t.state() == Table::State::Edit)
+                t.cancel();
+            m_dialogs.error(e.message());
+            return; // the typed values stay for the user to correct
+        }
+    }
+    QSkladAfterScroll();
+    updateRevisionStatus();
+}
+
+void TFormSklad::tlNove1Click() {
+    PageControl1->setCurrentWidget(TabDetail);
+    tlNoveClick();
+}
+
+void TFormSklad::tlZrusZboziClick() {
+    Table& t = *m_dm.tabSklad;
+    if (!t.isOpen() || t.bookmark() == 0)
+        return;
+    const QString question =
+        QStringLiteral("Opravdu vymazat zboží \"") + t.field(QStringLiteral("Kod")).asString() +
+        QLatin1Char('/') + t.field(QStringLiteral("Ev_cislo")).asString() + QLatin1Char('/') +
+        t.field(QStringLiteral("Popis")).asString() + QStringLiteral("\" ze skladu?");
+    if (m_dialogs.message(MessageKind::Warning, question, Ok | Cancel) != Ok)
+        return;
+    try {
+        t.remove();
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
+    updateRevisionStatus();
+}
+
+void TFormSklad::tlZobrCenyClick() {
+    const bool show = !pricesShown();
+    tlZobrCeny->setText(show ? QStringLiteral("Skrýt ceny") : QStringLiteral("Zobrazit ceny"));
+    for (TKVBLabelEdit* e : {EdPorCena, EdPocPujcek, EdZiskZbozi})
+        e->setVisible(show);
+    GridSklad->viewport()->update();
+}
+
+void TFormSklad::tlVyberKodClick() {
+    if (!m_tools)
+        return;
+    if (const std::optional<QString> code = m_tools->chooseCode(EdKod->text())) {
+        EdKod->setText(*code);
+        markChanged();
+        edEvCislo->setFocus();
+    }
+}
+
+void TFormSklad::pickDate(TKVBLabelEdit* edit) {
+    if (!m_tools)
+        return;
+    QDate start = QDate::fromString(edit->text(), QStringLiteral("dd.MM.yyyy"));
+    if (!start.isValid())
+        start = m_clock.today();
+    if (const std::optional<QDate> d = m_tools->pickDate(start)) {
+        edit->setText(d->toString(QStringLiteral("dd.MM.yyyy")));
+        markChanged();
+    }
+}
+
+void TFormSklad::tlFiltrClick() {
+    if (m_tools)
+        m_tools->filterTable(*m_dm.tabSklad);
+}
+
+void TFormSklad::tlHledatClick() {
+    if (m_tools)
+        m_tools->searchTable(*m_dm.tabSklad);
+}
+
+void TFormSklad::setView(const QString& filter) {
+    Table& t = *m_dm.tabSklad;
+    try {
+        t.setFiltered(false);
+        if (filter.isEmpty())
+            return;
+        t.setFilter(filter);
+        t.setFiltered(true);
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
+}
+
+void TFormSklad::FiltrPodleKoduClick() {
+    Table& t = *m_dm.tabSklad;
+    Table& codes = *m_dm.tabKody;
+    try {
+        if (FiltrPodleKodu->isChecked()) {
+            if (!codes.isOpen() || codes.isEmpty() || codes.bookmark() == 0) {
+                m_dialogs.warning(QStringLiteral(
+                    "Filtrování podle kódu lze zapnout až bude v seznamu kódů alespoň 1!"));
+                FiltrPodleKodu->setChecked(false);
+            } else {
+                t.setFiltered(false);
+                t.setFilter(QStringLiteral("KOD=") + codes.field(QStringLiteral("Kod")).asString());
+                t.setFiltered(true);
+            }
+        } else {
+            t.setFiltered(false);
+        }
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
+    tlFiltr->setEnabled(!FiltrPodleKodu->isChecked() && m_tools != nullptr && !m_selecting);
+}
+
+void TFormSklad::titleClicked(const QString& field) {
+    Table& t = *m_dm.tabSklad;
+    QString index;
+    if (field.compare(QStringLiteral("Kod"), Qt::CaseInsensitive) == 0 ||
+        field.compare(QStringLiteral("Ev_cislo"), Qt::CaseInsensitive) == 0)
+        index = QStringLiteral("Kod_evc");
+    else if (field.compare(QStringLiteral("Poloha"), Qt::CaseInsensitive) == 0)
+        index = QStringLiteral("Poloha");
+    else if (field.compare(QStringLiteral("Popis"), Qt::CaseInsensitive) == 0)
+        index = QStringLiteral("Popis");
+    try {
+        t.setIndexName(index);
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
+}
+
+void TFormSklad::cellClicked(const QString& field) {
+    if (field.compare(QStringLiteral("Kod"), Qt::CaseInsensitive) != 0)
+        return;
+    Table& t = *m_dm.tabSklad;
+    if (t.bookmark() == 0)
+        return;
+    const QString code = t.field(QStringLiteral("Kod")).asString();
+    if (FiltrPodleKodu->isChecked()) {
+        // The codes window re-filters the goods as the user browses it.
+        if (m_tools)
+            m_tools->chooseCode(code);
+        return;
+    }
+    Table& codes = *m_dm.tabKody;
+    try {
+        codes.setFiltered(false);
+        codes.first();
+        if (codes.locate(QStringLiteral("Kod"), code))
+            showCodeInfo(QStringLiteral("   ") + code + QStringLiteral(" - ") +
+                         codes.field(QStringLiteral("Popis")).asString() + QStringLiteral("   "));
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
+}
+
+void TFormSklad::showCodeInfo(const QString& text) {
+    if (!m_codeInfo)
+        m_codeInfo = new TFormUkazKod(this);
+    m_codeInfo->findChild<QLabel*>(QStringLiteral("LabInfo"))->setText(text);
+    m_codeInfo->adjustSize();
+    m_codeInfo->move(QCursor::pos());
+    m_codeInfo->show();
+}
+
+void TFormSklad::drawCell(const TableRow& row, const QString& field, CellStyle& style) const {
+    const bool codeColumn = field.compare(QStringLiteral("Kod"), Qt::CaseInsensitive) == 0;
+    QColor background = Qt::white;
+    if (codeColumn)
+        background = kCodeColumn;
+    else if (isRevisionDue(m_dm.tabSklad->def(), row, m_clock.today()))
+        background = kRevisionDue;
+    style.background = background;
+    const bool priceColumn = field.compare(QStringLiteral("Zisk"), Qt::CaseInsensitive) == 0 ||
+                             field.compare(QStringLiteral("Por_cena"), Qt::CaseInsensitive) == 0 ||
+                             field.compare(QStringLiteral("Pujcek"), Qt::CaseInsensitive) == 0;
+    // Hidden prices are drawn in the background colour.
+    if (priceColumn && !pricesShown())
+        style.foreground = background;
+}
+
+void TFormSklad::updateRevisionStatus() {
+    qint64 due = 0;
+    try {
+        if (m_dm.database())
+            due = countRevisionDue(*m_dm.database(), m_clock.today());
+    } catch (const Error&) {
+        labPoRevizi->clear();
+        return;
+    }
+    labPoRevizi->setText(QStringLiteral("Po revizi: %1").arg(due));
+}
+
+std::optional<ChosenGoods> TFormSklad::chooseGoods() {
+    Table& t = *m_dm.tabSklad;
+    if (isVisible())
+        hide();
+    // Unchecking switches the table filter off; the position filter comes after it.
+    FiltrPodleKodu->setChecked(false);
+    FiltrPodleKoduClick();
+    FiltrPodleKodu->setEnabled(false);
+    tlFiltr->setEnabled(false);
+    m_selecting = true;
+    try {
+        t.setFilter(QStringLiteral("Poloha='Na skladě'"));
+        t.setFiltered(true);
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
+    m_dialogs.showModal(this);
+    FiltrPodleKodu->setEnabled(true);
+    m_selecting = false;
+    tlFiltr->setEnabled(!FiltrPodleKodu->isChecked() && m_tools != nullptr);
+
+    std::optional<ChosenGoods> chosen;
+    if (t.bookmark() != 0 &&
+        t.field(QStringLiteral("Poloha")).asString().trimmed() == positionOnStock())
+        chosen = ChosenGoods{t.field(QStringLiteral("Kod")).asInteger(),
+                             t.field(QStringLiteral("Ev_cislo")).asInteger(), t.bookmark()};
+    else
+        m_dialogs.error(QStringLiteral("Zboží není na skladě - nelze je tedy zapůjčit!"));
+    t.setFiltered(false);
+    if (chosen)
+        t.gotoBookmark(chosen->bookmark);
+    return chosen;
+}
+
+void TFormSklad::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_selecting)
+        FiltrPodleKoduClick();
+    QSkladAfterScroll();
+    updateRevisionStatus();
+}
+
+void TFormSklad::hideEvent(QHideEvent* event) {
+    if (m_codeInfo)
+        m_codeInfo->hide();
+    QWidget::hideEvent(event);
+}
+
+} // namespace vrn

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "data/TableModel.h"
+#include "registers/RegisterRules.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+
+namespace vrn {
+
+class Clock;
+class DBGrid;
+class DBNavigator;
+class Dialogs;
+class IniFile;
+class RecordTools;
+class Table;
+class TDM;
+class TKVBLabelEdit;
+
+// The goods item the contract window chose; the goods table stands on it afterwards.
+struct ChosenGoods {
+    qint64 code = 0;
+    qint64 evidenceNumber = 0;
+    qint64 bookmark = 0;
+};
+
+// The inventory of goods: the list of every item and the detail page that edits one.
+class TFormSklad : public QWidget {
+    Q_OBJECT
+public:
+    // tools may be null: filter, search, date picker and code chooser are then unavailable.
+    TFormSklad(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* setup, RecordTools* tools,
+               QWidget* parent = nullptr);
+    ~TFormSklad() override;
+
+    // Selection mode: the window shown modally over the items on stock; the item current when
+    // it closes is the choice. Nothing when that item is not on stock (the user is told).
+    std::optional<ChosenGoods> chooseGoods();
+    bool selectionMode() const { return m_selecting; }
+    const DetailMode& mode() const { return m_mode; }
+    bool pricesShown() const;
+    // The code information popup, when shown.
+    QWidget* codeInfo() const;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* TabSeznam = nullptr;
+    QWidget* TabDetail = nullptr;
+    DBGrid* GridSklad = nullptr;
+    DBNavigator* DBNavigator1 = nullptr;
+    DBNavigator* DBNavigator2 = nullptr;
+    QPushButton* tlNove1 = nullptr;
+    QPushButton* TlOdstr1 = nullptr;
+    QPushButton* tlFiltr = nullptr;
+    QPushButton* tlHledat = nullptr;
+    QPushButton* tlTisk = nullptr;
+    QPushButton* tlZobrCeny = nullptr;
+    QPushButton* Button1 = nullptr;
+    QCheckBox* FiltrPodleKodu = nullptr;
+    QMenu* MnuFiltr = nullptr;
+    QAction* mnuSkladem = nullptr;
+    QAction* mnuZapujcene = nullptr;
+    QAction* mnuOprava = nullptr;
+    QAction* mnuVyrazeno1 = nullptr;
+    QAction* mnuVeskere = nullptr;
+    QAction* mnuVlastni = nullptr;
+    QLabel* labPoRevizi = nullptr;
+
+    TKVBLabelEdit* EdKod = nullptr;
+    QPushButton* tlVyberKod = nullptr;
+    TKVBLabelEdit* edEvCislo = nullptr;
+    TKVBLabelEdit* EdPopis = nullptr;
+    QComboBox* EdPoloha = nullptr;
+    TKVBLabelEdit* EdZakoupeno = nullptr;
+    QPushButton* tlVybZakoupeno = nullptr;
+    TKVBLabelEdit* EdPorCena = nullptr;
+    TKVBLabelEdit* EdPocOprav = nullptr;
+    TKVBLabelEdit* EdNaklOpr = nullptr;
+    TKVBLabelEdit* EdPocPujcek = nullptr;
+    TKVBLabelEdit* EdZiskZbozi = nullptr;
+    TKVBLabelEdit* EdPoznamka = nullptr;
+    TKVBLabelEdit* EdZapujcenoOdD = nullptr;
+    QLineEdit* EdZapujcenoOdC = nullptr;
+    QPushButton* tlVybZapujcenoOd = nullptr;
+    TKVBLabelEdit* EdZapujcenoDoD = nullptr;
+    QLineEdit* EdZapujcenoDoC = nullptr;
+    QPushButton* tlVybZapujcenoDo = nullptr;
+    QCheckBox* EdBlokovano = nullptr;
+    TKVBLabelEdit* EdBlokovanoDoD = nullptr;
+    QLineEdit* EdBlokovanoDoC = nullptr;
+    QPushButton* tlVybBlokovanoDo = nullptr;
+    TKVBLabelEdit* EdInfoOBlokovani = nullptr;
+    TKVBLabelEdit* EdSazbaDen = nullptr;
+    TKVBLabelEdit* EdSazbaVikend = nullptr;
+    TKVBLabelEdit* EdSazba3D = nullptr;
+    TKVBLabelEdit* EdSazba5D = nullptr;
+    TKVBLabelEdit* EdSpecSazba = nullptr;
+    TKVBLabelEdit* EdSpecSazba1 = nullptr;
+    TKVBLabelEdit* EdKauce = nullptr;
+    TKVBLabelEdit* EdSazbaDop = nullptr;
+    TKVBLabelEdit* EdPopisDop = nullptr;
+    TKVBLabelEdit* EdRevInt = nullptr;
+    TKVBLabelEdit* EdPoslRev = nullptr;
+    QPushButton* tlPosledniRevize = nullptr;
+    TKVBLabelEdit* EdPristiRev = nullptr;
+    TKVBLabelEdit* EdRIzol = nullptr;
+    TKVBLabelEdit* EdRNulV = nullptr;
+    TKVBLabelEdit* EdPoznRev = nullptr;
+    QLabel* DBDobaPron = nullptr;
+    QLabel* LabDobaPrR = nullptr;
+    QPushButton* tlNove = nullptr;
+    QPushButton* tlZrusZbozi = nullptr;
+    QPushButton* tlZavrit = nullptr;
+
+    // The detail page refilled from the current record (the table's after-scroll).
+    void QSkladAfterScroll();
+    // Filter by code: the goods of the current code, or no filter.
+    void FiltrPodleKoduClick();
+    // The status line's count of items due for revision.
+    void updateRevisionStatus();
+
+public slots:
+    void tlNoveClick();
+    void tlNove1Click();
+    void tlZrusZboziClick();
+    void tlZobrCenyClick();
+    void tlVyberKodClick();
+    void tlFiltrClick();
+    void tlHledatClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    // Enter in a date or time mask, the position or a "..." button moves on to the next control.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildList();
+    void buildDetail();
+    void markChanged();
+    void setView(const QString& filter);
+    void titleClicked(const QString& field);
+    void cellClicked(const QString& field);
+    void pickDate(TKVBLabelEdit* edit);
+    void revisionInputChanged();
+    void clearDetail();
+    void writeRecord(Table& t);
+    void drawCell(const TableRow& row, const QString& field, CellStyle& style) const;
+    void showCodeInfo(const QString& text);
+
+    TDM& m_dm;
+    Dialogs& m_dialogs;
+    Clock& m_clock;
+    IniFile* m_setup;
+    RecordTools* m_tools;
+    DetailMode m_mode{QStringLiteral("Nové zboží")};
+    bool m_selecting = false;
+    bool m_filling = false;
+    bool m_storing = false;
+    int m_scrollHandler = 0;
+    int m_codesHandler = 0;
+    QWidget* m_codeInfo = nullptr;
+};
+
+} // namespace vrn
