@@ -220,10 +220,61 @@ int AllFieldsSearch::findNext(const QString& text) {
 }
 
 bool findInField(Table& table, int field, const QString& text, bool caseSensitive, bool partial) {
-    LocateOptions o;
-    o.caseInsensitive = !caseSensitive;
-    o.partialKey = partial;
-    return table.locate(table.field(field).name(), text, o);
+    const FieldDef& def = table.field(field).def();
+    if (caseSensitive || !partial || def.type != FieldType::String) {
+        LocateOptions o;
+        o.caseInsensitive = !caseSensitive;
+        o.partialKey = partial;
+        return table.locate(def.name, text, o);
+    }
+    // The beginning of a text without regard to case: compared case-folded, as the all-fields
+    // search does, so that Czech letters fold too.
+    const QString folded = czechFold(text);
+    QString pattern = likePattern(folded);
+    pattern.remove(0, 1); // only the beginning
+    QSqlQuery q = table.database().run(
+        QStringLiteral("SELECT _rid FROM %1 WHERE vrn_fold(%2) LIKE ? ESCAPE '!' LIMIT %3")
+            .arg(Database::quoted(table.name()), Database::quoted(def.name))
+            .arg(kMaxCandidates + 1),
+        {pattern});
+    QList<qint64> candidates;
+    while (q.next())
+        candidates << q.value(0).toLongLong();
+    q.finish();
+    auto begins = [&](const QVariant& v) {
+        return czechFold(fieldText(def, v)).startsWith(folded);
+    };
+    if (candidates.size() > kMaxCandidates) {
+        // Common beginning: the first record in the table's order that has it is near.
+        const TableRow* from = nullptr;
+        std::vector<TableRow> rows;
+        for (;;) {
+            std::vector<TableRow> next = table.readRows(from, kBlock);
+            for (const TableRow& row : next)
+                if (begins(row.values.value(field)))
+                    return table.gotoBookmark(row.rid);
+            if (static_cast<int>(next.size()) < kBlock)
+                return false;
+            rows = std::move(next);
+            from = &rows.back();
+        }
+    }
+    const qint64 home = table.bookmark();
+    qint64 bestRid = 0, bestPos = 0;
+    for (const qint64 rid : candidates) {
+        if (!table.gotoBookmark(rid) || !begins(table.field(field).value()))
+            continue;
+        const qint64 pos = table.positionOf(table.currentRow());
+        if (bestRid == 0 || pos < bestPos) {
+            bestRid = rid;
+            bestPos = pos;
+        }
+    }
+    if (bestRid != 0 && table.gotoBookmark(bestRid))
+        return true;
+    if (home != 0)
+        table.gotoBookmark(home);
+    return false;
 }
 
 } // namespace vrn

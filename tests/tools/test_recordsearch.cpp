@@ -40,6 +40,7 @@ private slots:
     void emptyTextNeverMatches();
     void numbersAndDatesMatchByTheirText();
     void settingsDefaultAndRoundTrip();
+    void oneFieldByBeginning();
 };
 
 void TestRecordSearch::continuesAndWrapsAround_data() {
@@ -182,6 +183,28 @@ void TestRecordSearch::settingsDefaultAndRoundTrip() {
         QStringLiteral("1"));
     // Another table keeps its defaults.
     QCOMPARE(readSearchSettings(again, QStringLiteral("Kody")).top, 150);
+}
+
+void TestRecordSearch::oneFieldByBeginning() {
+    TempDatabase tmp;
+    Table t(tmp.db, contracts());
+    t.open();
+    addContract(t, QStringLiteral("1"), QStringLiteral("Jana Malá"), QString());
+    addContract(t, QStringLiteral("2"), QStringLiteral("ČENĚK Novák"), QString());
+    addContract(t, QStringLiteral("3"), QStringLiteral("čeněk Malý"), QString());
+    t.setIndexName(QStringLiteral("Smlouva"));
+    const int name = t.def().fieldIndex(QStringLiteral("Cele_jmeno"));
+    t.first();
+    QVERIFY(findInField(t, name, QStringLiteral("čEn"), false, true));
+    QCOMPARE(current(t), QStringLiteral("2"));
+    QVERIFY(findInField(t, name, QStringLiteral("čen"), true, true));
+    QCOMPARE(current(t), QStringLiteral("3"));
+    // Not found: the record stays.
+    QVERIFY(!findInField(t, name, QStringLiteral("Čeněk"), true, true));
+    QVERIFY(!findInField(t, name, QStringLiteral("x%"), false, true));
+    QCOMPARE(current(t), QStringLiteral("3"));
+    QVERIFY(findInField(t, name, QStringLiteral("jana malá"), false, false));
+    QCOMPARE(current(t), QStringLiteral("1"));
 }
 
 QTEST_GUILESS_MAIN(TestRecordSearch)

@@ -5,6 +5,11 @@
 #include "access/ui/FormUzivatele.h"
 #include "app/ui/FormAbout.h"
 #include "app/ui/FormVRN.h"
+#include "registers/ui/FormKody.h"
+#include "registers/ui/FormObory.h"
+#include "tools/ui/FormFiltrDB.h"
+#include "tools/ui/FormHledacDB.h"
+#include "tools/ui/FormVybDatum.h"
 #include "widgets/FormInfo.h"
 
 namespace vrn {
@@ -34,8 +39,10 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Práva..."), QStringLiteral("FormPrava"),
          [](AppContext& c) { return new TFormPrava(*c.dm, c.dialogs, &c.setup, &c.windows); }},
         {QStringLiteral("Sklad..."), QStringLiteral("FormSklad"), {}},
-        {QStringLiteral("Kódy..."), QStringLiteral("FormKody"), {}},
-        {QStringLiteral("Výběr data..."), QStringLiteral("FormVybDatum"), {}},
+        {QStringLiteral("Kódy..."), QStringLiteral("FormKody"),
+         [](AppContext& c) { return new TFormKody(*c.dm, c.dialogs, &c.setup, c.tools); }},
+        {QStringLiteral("Výběr data..."), QStringLiteral("FormVybDatum"),
+         [](AppContext& c) { return new TFormVybDatum(c.dialogs, c.clock, &c.setup); }},
         {QStringLiteral("Pokladna..."), QStringLiteral("FormPokladna"), {}},
         {QStringLiteral("Uzávěrky pokladny..."), QStringLiteral("FormUzaverky"), {}},
         // The information window is made by the shell itself: the data module needs it first.
@@ -48,9 +55,12 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Zákazníci..."), QStringLiteral("FormZakaznici"), {}},
         {QStringLiteral("Firmy..."), QStringLiteral("FormFirmy"), {}},
         {QStringLiteral("Smlouvy..."), QStringLiteral("FormSmlouvy"), {}},
-        {QStringLiteral("Obory firem..."), QStringLiteral("FormObory"), {}},
-        {QStringLiteral("Filtr databází..."), QStringLiteral("FormFiltrDB"), {}},
-        {QStringLiteral("Prohledávač databází..."), QStringLiteral("FormHledacDB"), {}},
+        {QStringLiteral("Obory firem..."), QStringLiteral("FormObory"),
+         [](AppContext& c) { return new TFormObory(*c.dm, c.dialogs, &c.setup, c.tools); }},
+        {QStringLiteral("Filtr databází..."), QStringLiteral("FormFiltrDB"),
+         [](AppContext& c) { return new TFormFiltrDB(c.dialogs, &c.setup); }},
+        {QStringLiteral("Prohledávač databází..."), QStringLiteral("FormHledacDB"),
+         [](AppContext& c) { return new TFormHledacDB(c.programDir, c.dialogs); }},
         {QStringLiteral("Zálohování dat..."), QStringLiteral("FormZaloha"), {}},
         {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"), {}},
         {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"), {}},
