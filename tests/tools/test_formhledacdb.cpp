@@ -1,13 +1,16 @@
 #include "access/Fixture.h"
 
+#include "app/ui/AppRecordTools.h"
 #include "settings/IniFile.h"
 #include "tools/ui/FormHledacDB.h"
+#include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace vrn;
 
@@ -58,6 +61,7 @@ private slots:
     void allFieldsContinueAndWrap();
     void oneFieldByBeginningOrWholeValue();
     void storedSettingsAreUsed();
+    void registersReachItThroughTheRecordTools();
 };
 
 void TestFormHledacDB::missingSectionGivesDefaults() {
@@ -160,6 +164,27 @@ void TestFormHledacDB::storedSettingsAreUsed() {
     // Another table keeps the defaults.
     other.FormShow(nullptr, *fx.dm->tabKody);
     QVERIFY(other.chKomplet->isChecked());
+}
+
+void TestFormHledacDB::registersReachItThroughTheRecordTools() {
+    SearchFixture fx;
+    IniFile ini(fx.dir + QStringLiteral("HLEDANI.ini"));
+    ini.writeInteger(QStringLiteral("Smlouvy"), QStringLiteral("Výchozí hledání"),
+                     fx.field("Poznamka"));
+    // The register window holding the grid over the table, and the search window.
+    QWidget owner;
+    fx.grid.setParent(&owner);
+    const auto giveBack = qScopeGuard([&] { fx.grid.setParent(nullptr); });
+    AppWindows windows;
+    windows.add(&owner);
+    windows.add(&fx.form);
+    AppRecordTools tools(windows, fx.dialogs);
+    fx.dm->tabSmlouvy->last();
+    fx.dialogs.expectModal(QStringLiteral("FormHledacDB"), 0);
+    tools.searchTable(*fx.dm->tabSmlouvy);
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(current(fx), QStringLiteral("1"));
+    QCOMPARE(fx.gridField(), QStringLiteral("Poznamka"));
 }
 
 QTEST_MAIN(TestFormHledacDB)
