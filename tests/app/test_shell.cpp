@@ -127,7 +127,9 @@ void TestShell::startUpInOrder() {
     for (QWidget* w : env.shell->windows().all())
         names << w->objectName();
     QCOMPARE(names, QStringList({"FormVRN", "FormAbout", "FormLogin", "FormUzivatele", "FormPrava",
-                                 "FormSklad", "FormInfo", "FormZakaznici", "FormFirmy"}));
+                                 "FormSklad", "FormKody", "FormVybDatum", "FormInfo",
+                                 "FormZakaznici", "FormFirmy", "FormObory", "FormFiltrDB",
+                                 "FormHledacDB"}));
     TFormVRN* main = env.shell->mainWindow();
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Varnelka průmyslového zboží"));
     QCOMPARE(main->windowTitle(), QStringLiteral("Varnelka zboží..."));

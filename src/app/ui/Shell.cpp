@@ -4,6 +4,7 @@
 #include "access/ui/ApplyRights.h"
 #include "access/ui/FormLogin.h"
 #include "app/StartupMarkers.h"
+#include "app/ui/AppRecordTools.h"
 #include "app/ui/FormVRN.h"
 #include "app/ui/SplashForm.h"
 #include "data/Clock.h"
@@ -59,6 +60,8 @@ bool VrnShell::start() {
     m_context = std::make_unique<AppContext>(AppContext{m_programDir, m_programFile, m_dialogs,
                                                         m_clock, m_pump, *m_setup, m_windows,
                                                         *m_builtin, m_dm.get(), m_main});
+    m_tools = std::make_unique<AppRecordTools>(m_windows, m_dialogs);
+    m_context->tools = m_tools.get();
     // 5. About and the contract filter
     if (!m_dm->ConnectFailed)
         for (const StartupRow& row : earlyWindows())

@@ -94,6 +94,7 @@ private:
     InfoProxy m_infoProxy;
     AppWindows m_windows;
     std::unique_ptr<AppContext> m_context;
+    std::unique_ptr<RecordTools> m_tools;
     std::unique_ptr<TDM> m_dm;
     TFormVRN* m_main = nullptr;
     TFormLogin* m_login = nullptr;

@@ -8,6 +8,11 @@
 #include "registers/ui/FormFirmy.h"
 #include "registers/ui/FormSklad.h"
 #include "registers/ui/FormZakaznici.h"
+#include "registers/ui/FormKody.h"
+#include "registers/ui/FormObory.h"
+#include "tools/ui/FormFiltrDB.h"
+#include "tools/ui/FormHledacDB.h"
+#include "tools/ui/FormVybDatum.h"
 #include "widgets/FormInfo.h"
 
 namespace vrn {
@@ -40,8 +45,10 @@ std::vector<StartupRow> startupWindows() {
          [](AppContext& c) {
              return new TFormSklad(*c.dm, c.dialogs, c.clock, &c.setup, c.tools);
          }},
-        {QStringLiteral("Kódy..."), QStringLiteral("FormKody"), {}},
-        {QStringLiteral("Výběr data..."), QStringLiteral("FormVybDatum"), {}},
+        {QStringLiteral("Kódy..."), QStringLiteral("FormKody"),
+         [](AppContext& c) { return new TFormKody(*c.dm, c.dialogs, &c.setup, c.tools); }},
+        {QStringLiteral("Výběr data..."), QStringLiteral("FormVybDatum"),
+         [](AppContext& c) { return new TFormVybDatum(c.dialogs, c.clock, &c.setup); }},
         {QStringLiteral("Pokladna..."), QStringLiteral("FormPokladna"), {}},
         {QStringLiteral("Uzávěrky pokladny..."), QStringLiteral("FormUzaverky"), {}},
         // The information window is made by the shell itself: the data module needs it first.
@@ -58,9 +65,12 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Firmy..."), QStringLiteral("FormFirmy"),
          [](AppContext& c) { return new TFormFirmy(*c.dm, c.dialogs, &c.setup, c.tools); }},
         {QStringLiteral("Smlouvy..."), QStringLiteral("FormSmlouvy"), {}},
-        {QStringLiteral("Obory firem..."), QStringLiteral("FormObory"), {}},
-        {QStringLiteral("Filtr databází..."), QStringLiteral("FormFiltrDB"), {}},
-        {QStringLiteral("Prohledávač databází..."), QStringLiteral("FormHledacDB"), {}},
+        {QStringLiteral("Obory firem..."), QStringLiteral("FormObory"),
+         [](AppContext& c) { return new TFormObory(*c.dm, c.dialogs, &c.setup, c.tools); }},
+        {QStringLiteral("Filtr databází..."), QStringLiteral("FormFiltrDB"),
+         [](AppContext& c) { return new TFormFiltrDB(c.dialogs, &c.setup); }},
+        {QStringLiteral("Prohledávač databází..."), QStringLiteral("FormHledacDB"),
+         [](AppContext& c) { return new TFormHledacDB(c.programDir, c.dialogs); }},
         {QStringLiteral("Zálohování dat..."), QStringLiteral("FormZaloha"), {}},
         {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"), {}},
         {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"), {}},
