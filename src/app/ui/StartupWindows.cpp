@@ -5,6 +5,11 @@
 #include "access/ui/FormUzivatele.h"
 #include "app/ui/FormAbout.h"
 #include "app/ui/FormVRN.h"
+#include "cash/ui/FormFiltrPokladny.h"
+#include "cash/ui/FormPokladna.h"
+#include "cash/ui/FormProdejZb.h"
+#include "cash/ui/FormStavPokladny.h"
+#include "cash/ui/FormUzaverky.h"
 #include "widgets/FormInfo.h"
 
 namespace vrn {
@@ -36,12 +41,22 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Sklad..."), QStringLiteral("FormSklad"), {}},
         {QStringLiteral("Kódy..."), QStringLiteral("FormKody"), {}},
         {QStringLiteral("Výběr data..."), QStringLiteral("FormVybDatum"), {}},
-        {QStringLiteral("Pokladna..."), QStringLiteral("FormPokladna"), {}},
-        {QStringLiteral("Uzávěrky pokladny..."), QStringLiteral("FormUzaverky"), {}},
+        {QStringLiteral("Pokladna..."), QStringLiteral("FormPokladna"),
+         [](AppContext& c) {
+             return new TFormPokladna(*c.dm, c.dialogs, c.clock, c.pump, &c.setup, &c.windows,
+                                      c.tools);
+         }},
+        {QStringLiteral("Uzávěrky pokladny..."), QStringLiteral("FormUzaverky"),
+         [](AppContext& c) { return new TFormUzaverky(*c.dm, c.dialogs, &c.setup, c.tools); }},
         // The information window is made by the shell itself: the data module needs it first.
         {QStringLiteral("Informační okno..."), QStringLiteral("FormInfo"), {}},
-        {QStringLiteral("Stav pokladny..."), QStringLiteral("FormStavPokladny"), {}},
-        {QStringLiteral("Filtrování pokladny..."), QStringLiteral("FormFiltrPokladny"), {}},
+        {QStringLiteral("Stav pokladny..."), QStringLiteral("FormStavPokladny"),
+         [](AppContext& c) { return new TFormStavPokladny(&c.setup); }},
+        {QStringLiteral("Filtrování pokladny..."), QStringLiteral("FormFiltrPokladny"),
+         [](AppContext& c) {
+             return new TFormFiltrPokladny(*c.dm, c.dialogs, c.clock, &c.setup, &c.windows,
+                                           c.tools);
+         }},
         {QStringLiteral("Náhled sestav..."), QStringLiteral("FormNahledSestavy"), {}},
         {QStringLiteral("Sestavy e-mailem..."), QStringLiteral("formOdesliReport"), {}},
         {QStringLiteral("Sestavy..."), QStringLiteral("FormSestavy"), {}},
@@ -53,7 +68,8 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Prohledávač databází..."), QStringLiteral("FormHledacDB"), {}},
         {QStringLiteral("Zálohování dat..."), QStringLiteral("FormZaloha"), {}},
         {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"), {}},
-        {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"), {}},
+        {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"),
+         [](AppContext& c) { return new TFormProdejZb(*c.dm, c.dialogs, c.clock, &c.setup); }},
     };
 }
 
