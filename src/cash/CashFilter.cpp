@@ -94,7 +94,7 @@ QString cashFilterExpression(CashTimeView time, CashTypeView type, const QString
                              const QString& to) {
     // Nothing chosen yet counts as no date condition.
     const bool noDate = time == CashTimeView::NoDate || time == CashTimeView::None;
-    const QString condition = cashTypeCondition(type);
+    QString condition = cashTypeCondition(type);
     if (noDate)
         return condition;
     const double start = rangeMoment(from, QStringLiteral("Počátek období"));
@@ -103,8 +103,8 @@ QString cashFilterExpression(CashTimeView time, CashTypeView type, const QString
         throw Error(QStringLiteral("Konec období (%1) je před jeho počátkem (%2).")
                         .arg(formatCzechDateTime(end), formatCzechDateTime(start)));
     // The fields are written back in full so that "1.3.2008 8:00" means the same to the filter.
-    const QString range = QStringLiteral("Datum_cas>='%1' AND Datum_cas<='%2'")
-                              .arg(formatCzechDateTime(start), formatCzechDateTime(end));
+    QString range = QStringLiteral("Datum_cas>='%1' AND Datum_cas<='%2'")
+                        .arg(formatCzechDateTime(start), formatCzechDateTime(end));
     if (condition.isEmpty())
         return range;
     return QStringLiteral("(%1) AND %2").arg(range, condition);
