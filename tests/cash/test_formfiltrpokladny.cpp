@@ -55,6 +55,7 @@ private slots:
     void refusedRangeKeepsTheFilter();
     void noFilterShowsEverythingFromNowOn();
     void generalFilterPage();
+    void namedViewsEndNow();
 };
 
 void TestFormFiltrPokladny::viewsNarrowTheCashBook() {
@@ -155,6 +156,37 @@ void TestFormFiltrPokladny::generalFilterPage() {
     QCOMPARE(w.filter.pages->currentWidget(), w.filter.tabCasFiltr);
     w.cash.tlHledat->click();
     QCOMPARE(w.tools.searched, QStringList{QStringLiteral("Pokladna")});
+}
+
+// A deposit booked after the cash window was opened stays in the view since the last closing,
+// and the cash state counts it; after a closing the view starts at that closing.
+void TestFormFiltrPokladny::namedViewsEndNow() {
+    CashFixture fx;
+    fx.bookWorkedExample();
+    Windows w(fx);
+    Table& kasa = *fx.dm->tabKasa;
+    w.cash.show();
+    fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(11, 30)));
+    fx.dialogs.expectInput(QStringLiteral("Zadejte vloženou částku vč. DPH:"), QStringLiteral("5"))
+        .expectInput(QStringLiteral("Text poznámky:"), {});
+    w.cash.tlVkladClick();
+    w.cash.hide();
+    w.cash.show();
+    QCOMPARE(w.filter.daDo->text(), QStringLiteral("05.03.2008 11:30:00"));
+    QCOMPARE(shown(kasa).size(), 7);
+    fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(12, 0)));
+    fx.dialogs
+        .expectMessage(MessageKind::Confirmation,
+                       QStringLiteral("Opravdu chcete vytvořit dení uzávěrku?"), Yes)
+        .expectInput(QStringLiteral("Zadejte poznámku:"), {});
+    w.cash.tlUzaverkaClick();
+    QCOMPARE(w.filter.daOd->text(), QStringLiteral("05.03.2008 12:00:00"));
+    QVERIFY(shown(kasa).isEmpty());
+    // Nothing since the closing: the state has nothing to add up.
+    fx.dialogs.expectMessage(MessageKind::Warning,
+                             QStringLiteral("V pokladně není žádný záznam...."));
+    w.cash.tlStavKasyClick();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
 }
 
 QTEST_MAIN(TestFormFiltrPokladny)

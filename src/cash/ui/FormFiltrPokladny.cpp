@@ -184,11 +184,6 @@ QString TFormFiltrPokladny::lastClosingText() const {
 }
 
 void TFormFiltrPokladny::timeChosen(QRadioButton* button) {
-    const auto range = cashViewRange(timeView(), m_clock.now(), lastClosingText());
-    if (range) {
-        daOd->setText(range->from);
-        daDo->setText(range->to);
-    }
     // A typed range waits for "Aktivovat výběr".
     if (button != DaRozsahDni)
         tlAplikujFiltrClick();
@@ -201,6 +196,12 @@ void TFormFiltrPokladny::selectSinceLastClosing() {
 
 bool TFormFiltrPokladny::tlAplikujFiltrClick() {
     Table& kasa = *m_dm.tabKasa;
+    // A view named by its words ("since the last closing", "today") ends now at every
+    // application; a range fixed at the first choice would hide every record booked since.
+    if (const auto range = cashViewRange(timeView(), m_clock.now(), lastClosingText())) {
+        daOd->setText(range->from);
+        daDo->setText(range->to);
+    }
     QString expression;
     try {
         expression = cashFilterExpression(timeView(), typeView(), daOd->text(), daDo->text());

@@ -81,12 +81,12 @@ TFormPokladna::TFormPokladna(TDM& dm, Dialogs& dialogs, Clock& clock, EventPump&
     auto* labPoslUzCaption = new QLabel(QStringLiteral("Poslední uzávěrka:"), this);
     labPoslUz = new QLabel(QStringLiteral("--.--.---- --:--:--"), this);
     labPoslUz->setObjectName(QStringLiteral("labPoslUz"));
-    labPoslUz->setAccessibleName(labPoslUzCaption->text());
+    // A shown value: read as its text, described by its caption.
+    labPoslUz->setAccessibleDescription(labPoslUzCaption->text());
     auto* labPocStavCaption = new QLabel(QStringLiteral("Počáteční stav pokladny:"), this);
     labPocStav = new QLabel(QStringLiteral("0.0"), this);
     labPocStav->setObjectName(QStringLiteral("labPocStav"));
     labPocStav->setAccessibleName(labPocStavCaption->text());
-    labPocStav->setAccessibleDescription(QStringLiteral("Změna počátečního stavu pokladny"));
     QFont bold = labPocStav->font();
     bold.setBold(true);
     labPocStav->setFont(bold);
@@ -199,13 +199,19 @@ void TFormPokladna::loadLastClosing() {
     }
     if (last.exists) {
         labPoslUz->setText(formatCzechDateTime(last.moment));
-        labPocStav->setText(plainUnits(last.result));
+        setInitialState(plainUnits(last.result));
         m_lastClosing = last.moment;
     } else {
         labPoslUz->setText(kNoClosing);
-        labPocStav->setText(QStringLiteral("0.0"));
+        setInitialState(QStringLiteral("0.0"));
         m_lastClosing.reset();
     }
+}
+
+void TFormPokladna::setInitialState(const QString& text) {
+    labPocStav->setText(text);
+    // The clickable label is named by its caption; a screen reader finds the value here.
+    labPocStav->setAccessibleDescription(text);
 }
 
 void TFormPokladna::showEvent(QShowEvent* event) {
@@ -248,7 +254,7 @@ void TFormPokladna::labPocStavClick() {
     QString value = labPocStav->text();
     if (m_dialogs.inputBox(QStringLiteral("Změna počátečního stavu pokladny"),
                            QStringLiteral("Opravte počáteční stav pokladny:"), value))
-        labPocStav->setText(value);
+        setInitialState(value);
 }
 
 void TFormPokladna::tlVkladClick() {
@@ -290,7 +296,10 @@ void TFormPokladna::movement(bool deposit) {
         bookCashEntry(*m_dm.tabKasa, entry, m_dm.CurrentUserName, m_clock.now());
     } catch (const Error& e) {
         m_dialogs.error(kStoreFailed + e.message());
+        return;
     }
+    // The new record lies after the end of a view that ends "now".
+    applyCashFilter();
 }
 
 void TFormPokladna::Button2Click() {
@@ -361,6 +370,8 @@ bool TFormPokladna::openDocument(const QString& field, const QString& value) {
 
 void TFormPokladna::tlStavKasyClick() {
     Table& kasa = *m_dm.tabKasa;
+    // Up to this moment, records booked elsewhere since the last showing included.
+    applyCashFilter();
     auto* state =
         m_windows ? m_windows->get<TFormStavPokladny>(QStringLiteral("FormStavPokladny")) : nullptr;
     CashTotals totals;
@@ -373,6 +384,11 @@ void TFormPokladna::tlStavKasyClick() {
         totals = cashState(kasa);
     } catch (const Error& e) {
         m_dialogs.error(e.message());
+        return;
+    }
+    // The table may still show a record the filter no longer lets through.
+    if (totals.records == 0) {
+        m_dialogs.warning(kNoRecord);
         return;
     }
     if (!state)
@@ -432,7 +448,7 @@ void TFormPokladna::tlUzaverkaClick() {
         return;
     }
     // The next period starts from this result, to the ten-thousandth.
-    labPocStav->setText(plainUnits(result.totals.state, QLatin1Char('.'), 1));
+    setInitialState(plainUnits(result.totals.state, QLatin1Char('.'), 1));
     labPoslUz->setText(formatCzechDateTime(result.periodEnd));
     m_lastClosing = result.periodEnd;
     if (auto* state = m_windows

@@ -72,6 +72,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void setInitialState(const QString& text);
     void movement(bool deposit);
     void applyCashFilter();
     void afterClosing();

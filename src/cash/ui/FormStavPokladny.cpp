@@ -39,8 +39,8 @@ TFormStavPokladny::TFormStavPokladny(IniFile* setup, QWidget* parent)
 
     auto* grid = new QGridLayout;
     int row = 0;
-    // One line: caption, amount and (when given) count; the value labels are named after the
-    // caption for screen readers.
+    // One line: caption, amount and (when given) count; a screen reader reads each value as its
+    // text and finds the caption in its description.
     auto line = [&](const QString& caption, const char* amountName, QLabel*& amount,
                     const char* countName, QLabel** count) {
         auto* c = new QLabel(caption, this);
@@ -48,14 +48,14 @@ TFormStavPokladny::TFormStavPokladny(IniFile* setup, QWidget* parent)
         amount = new QLabel(this);
         amount->setObjectName(QString::fromLatin1(amountName));
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        amount->setAccessibleName(caption);
+        amount->setAccessibleDescription(caption);
         amount->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
         grid->addWidget(amount, row, 1);
         if (count) {
             *count = new QLabel(this);
             (*count)->setObjectName(QString::fromLatin1(countName));
             (*count)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            (*count)->setAccessibleName(caption + QStringLiteral(" počet"));
+            (*count)->setAccessibleDescription(caption + QStringLiteral(" počet"));
             grid->addWidget(*count, row, 2);
         }
         ++row;
@@ -73,6 +73,7 @@ TFormStavPokladny::TFormStavPokladny(IniFile* setup, QWidget* parent)
     total->setFont(bold);
     LCelkem->setFont(bold);
     layout->addLayout(grid);
+    layout->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     tlTiskni = new QPushButton(QStringLiteral("Tisk..."), this);
