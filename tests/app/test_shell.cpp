@@ -127,7 +127,8 @@ void TestShell::startUpInOrder() {
     for (QWidget* w : env.shell->windows().all())
         names << w->objectName();
     QCOMPARE(names, QStringList({"FormVRN", "FormAbout", "FormLogin", "FormUzivatele", "FormPrava",
-                                 "FormInfo"}));
+                                 "FormPokladna", "FormUzaverky", "FormInfo", "FormStavPokladny",
+                                 "FormFiltrPokladny", "FormProdejZb"}));
     TFormVRN* main = env.shell->mainWindow();
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Varnelka průmyslového zboží"));
     QCOMPARE(main->windowTitle(), QStringLiteral("Varnelka zboží..."));
