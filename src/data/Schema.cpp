@@ -178,7 +178,9 @@ QList<TableDef> buildTables() {
                   calc("Zaokr", T::Currency, 0, "Zaokrouhlení:"),
                   calc("Castka_DPH", T::Currency, 0, "DPH:")},
                  {I("Datum_cas", {"Datum_cas"}), I("Transakce", {"Typ_transakce", "Datum_cas"}),
-                  I("Suma", {"Suma", "Datum_cas"}), I("Uzivatel", {"Uzivatel", "Datum_cas"})});
+                  I("Suma", {"Suma", "Datum_cas"}), I("Uzivatel", {"Uzivatel", "Datum_cas"}),
+                  // The cash window sorts by the document column through it.
+                  I("Smlouva", {"Smlouva", "Datum_cas"})});
 
     all << table("Uzaverky", "tabUzaverky", "",
                  {F("Datum_cas", T::DateTime, 0, false, "Datum a čas:"),

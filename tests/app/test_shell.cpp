@@ -127,9 +127,10 @@ void TestShell::startUpInOrder() {
     for (QWidget* w : env.shell->windows().all())
         names << w->objectName();
     QCOMPARE(names, QStringList({"FormVRN", "FormAbout", "FormLogin", "FormUzivatele", "FormPrava",
-                                 "FormSklad", "FormKody", "FormVybDatum", "FormInfo",
-                                 "FormZakaznici", "FormFirmy", "FormObory", "FormFiltrDB",
-                                 "FormHledacDB"}));
+                                 "FormSklad", "FormKody", "FormVybDatum", "FormPokladna",
+                                 "FormUzaverky", "FormInfo", "FormStavPokladny",
+                                 "FormFiltrPokladny", "FormZakaznici", "FormFirmy", "FormObory",
+                                 "FormFiltrDB", "FormHledacDB", "FormProdejZb"}));
     TFormVRN* main = env.shell->mainWindow();
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Varnelka průmyslového zboží"));
     QCOMPARE(main->windowTitle(), QStringLiteral("Varnelka zboží..."));

@@ -5,11 +5,16 @@
 #include "access/ui/FormUzivatele.h"
 #include "app/ui/FormAbout.h"
 #include "app/ui/FormVRN.h"
+#include "cash/ui/FormFiltrPokladny.h"
+#include "cash/ui/FormPokladna.h"
+#include "cash/ui/FormProdejZb.h"
+#include "cash/ui/FormStavPokladny.h"
+#include "cash/ui/FormUzaverky.h"
 #include "registers/ui/FormFirmy.h"
-#include "registers/ui/FormSklad.h"
-#include "registers/ui/FormZakaznici.h"
 #include "registers/ui/FormKody.h"
 #include "registers/ui/FormObory.h"
+#include "registers/ui/FormSklad.h"
+#include "registers/ui/FormZakaznici.h"
 #include "tools/ui/FormFiltrDB.h"
 #include "tools/ui/FormHledacDB.h"
 #include "tools/ui/FormVybDatum.h"
@@ -49,12 +54,22 @@ std::vector<StartupRow> startupWindows() {
          [](AppContext& c) { return new TFormKody(*c.dm, c.dialogs, &c.setup, c.tools); }},
         {QStringLiteral("Výběr data..."), QStringLiteral("FormVybDatum"),
          [](AppContext& c) { return new TFormVybDatum(c.dialogs, c.clock, &c.setup); }},
-        {QStringLiteral("Pokladna..."), QStringLiteral("FormPokladna"), {}},
-        {QStringLiteral("Uzávěrky pokladny..."), QStringLiteral("FormUzaverky"), {}},
+        {QStringLiteral("Pokladna..."), QStringLiteral("FormPokladna"),
+         [](AppContext& c) {
+             return new TFormPokladna(*c.dm, c.dialogs, c.clock, c.pump, &c.setup, &c.windows,
+                                      c.tools);
+         }},
+        {QStringLiteral("Uzávěrky pokladny..."), QStringLiteral("FormUzaverky"),
+         [](AppContext& c) { return new TFormUzaverky(*c.dm, c.dialogs, &c.setup, c.tools); }},
         // The information window is made by the shell itself: the data module needs it first.
         {QStringLiteral("Informační okno..."), QStringLiteral("FormInfo"), {}},
-        {QStringLiteral("Stav pokladny..."), QStringLiteral("FormStavPokladny"), {}},
-        {QStringLiteral("Filtrování pokladny..."), QStringLiteral("FormFiltrPokladny"), {}},
+        {QStringLiteral("Stav pokladny..."), QStringLiteral("FormStavPokladny"),
+         [](AppContext& c) { return new TFormStavPokladny(&c.setup); }},
+        {QStringLiteral("Filtrování pokladny..."), QStringLiteral("FormFiltrPokladny"),
+         [](AppContext& c) {
+             return new TFormFiltrPokladny(*c.dm, c.dialogs, c.clock, &c.setup, &c.windows,
+                                           c.tools);
+         }},
         {QStringLiteral("Náhled sestav..."), QStringLiteral("FormNahledSestavy"), {}},
         {QStringLiteral("Sestavy e-mailem..."), QStringLiteral("formOdesliReport"), {}},
         {QStringLiteral("Sestavy..."), QStringLiteral("FormSestavy"), {}},
@@ -73,7 +88,8 @@ std::vector<StartupRow> startupWindows() {
          [](AppContext& c) { return new TFormHledacDB(c.programDir, c.dialogs); }},
         {QStringLiteral("Zálohování dat..."), QStringLiteral("FormZaloha"), {}},
         {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"), {}},
-        {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"), {}},
+        {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"),
+         [](AppContext& c) { return new TFormProdejZb(*c.dm, c.dialogs, c.clock, &c.setup); }},
     };
 }
 

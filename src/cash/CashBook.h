@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+namespace vrn {
+
+class Database;
+class Table;
+
+// Money as the cash book stores it: whole ten-thousandths of a crown. Every sum of the till is
+// kept in this form, so a day of 0,10 + 0,20 adds up to the haléř however many records it has.
+using Units = qint64;
+constexpr Units kUnitsPerCrown = 10000;
+
+// What a cash record counts as in the cash state and the closing, by its type upper-cased with
+// the Czech letters.
+enum class CashKind { Deposit, Withdrawal, Sale, Revenue, DepositReceived, DepositReturned, Other };
+CashKind classifyCashType(const QString& type);
+
+// The amount with VAT of a "Prodej" / "Tržba" record: net x (1 + rate / 100) rounded by the
+// cash variant of the half-crown rule, computed exactly on the stored units (ties of the
+// four-decimal rounding go to the even digit).
+Units cashGrossUnits(Units net, qint64 vatRate);
+// The same rule as an SQL expression over the stored "Suma" and "DPH" columns (integer
+// arithmetic only, so it gives the same result on every engine).
+QString cashGrossSql();
+
+// Sums and counts of one run over the cash book.
+struct CashTotals {
+    Units deposits = 0;    // "Vklad"
+    Units withdrawals = 0; // "Výběr", as a positive amount
+    Units revenue = 0;     // "Tržba", "Tržba převod", with VAT
+    Units sales = 0;       // "Prodej", with VAT
+    Units received = 0;    // "Přijatá kauce"
+    Units returned = 0;    // "Vrácená kauce", as a positive amount
+    qint64 nDeposits = 0, nWithdrawals = 0, nRevenue = 0, nSales = 0, nReceived = 0, nReturned = 0;
+    Units initial = 0;               // the initial state the run started from
+    Units state = 0;                 // initial state plus every signed amount
+    qint64 records = 0;              // every record summed, of any type
+    double earliest = 0, latest = 0; // Datum_cas bounds; only when records > 0
+
+    Units depositBalance() const { return received - returned; }
+    qint64 transactions() const {
+        return nDeposits + nWithdrawals + nRevenue + nSales + nReceived + nReturned;
+    }
+};
+
+// Sums the cash-book records that satisfy `where` (an SQL condition with '?' placeholders;
+// empty for all) in one aggregate query grouped by type. Throws vrn::Error.
+CashTotals sumCashBook(Database& db, const QString& where, const QVariantList& binds,
+                       Units initial = 0);
+// The cash state: the records the cash table's current filter lets through. Leaves the table's
+// cursor on its last record.
+CashTotals cashState(Table& kasa);
+
+// "1.234.567,50": rounded to haléře (halves away from zero), full stops between thousands.
+QString formatUnits(Units amount);
+// A plain number without trailing zeros ("1250", "1250,5", "-0,25") with the given separator;
+// with minDecimals 1 a whole amount keeps one zero decimal ("1250.0").
+QString plainUnits(Units amount, QChar separator = QLatin1Char(','), int minDecimals = 0);
+// Reads a Czech amount (optional sign, digits, decimal comma; with allowPoint a decimal point
+// counts as the comma) exactly; more than four decimals round half away from zero. False for
+// anything else.
+bool parseUnits(const QString& text, Units& out, bool allowPoint = false);
+
+// One record of the cash book as the till writes it. Datum_cas is `now` cut to the millisecond
+// the table keeps; amounts and rates go in as texts and are converted by the table.
+struct CashEntry {
+    QString document; // Smlouva
+    QString type;     // Typ_transakce
+    QString amount;   // Suma, as text
+    QString note;     // Poznamka
+    QString vatRate;  // DPH, as text
+};
+// Inserts the record (one transaction). Throws vrn::Error with the table's message; nothing is
+// stored then.
+void bookCashEntry(Table& kasa, const CashEntry& entry, const QString& user, const QDateTime& now);
+
+// The last record of the closings in insertion order.
+struct LastClosing {
+    bool exists = false;
+    double moment = 0; // Datum_cas
+    Units result = 0;  // Vysledek
+};
+LastClosing readLastClosing(Database& db);
+
+// A closing asked for by the cash window: the last closing it knows (the period starts there)
+// and the initial state it shows.
+struct ClosingRequest {
+    std::optional<double> knownLast; // Datum_cas of the last closing the window shows
+    Units initial = 0;
+    QDateTime now;
+    QString user;
+    QString note;
+};
+
+struct ClosingResult {
+    CashTotals totals;
+    double periodEnd = 0; // Datum_cas of the new closing record
+};
+
+// Another workstation closed the cash desk after the window read its last closing.
+class ClosingConflict;
+
+// The daily closing in one transaction that keeps every other closing out: reads the last
+// closing, sums every record after it up to now (cut to whole seconds) and inserts the closing
+// record. A record booked at the very moment of a closing belongs to that closing only.
+// Throws ClosingConflict when the last closing is not the one the window showed, vrn::Error
+// when the engine fails; nothing is stored then.
+ClosingResult closeCashDesk(Database& db, const ClosingRequest& request);
+
+// Goods sale prices: one decimal, decimal comma. Empty text gives an empty text, a text that
+// is not a number gives "!". A factor of 0 (rate -100) counts as 1.
+QString saleGrossText(const QString& netText, int vatRate);
+QString saleNetText(const QString& grossText, int vatRate);
+
+} // namespace vrn

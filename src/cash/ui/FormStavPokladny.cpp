@@ -1,0 +1,126 @@
+#include "cash/ui/FormStavPokladny.h"
+
+#include "cash/CashBook.h"
+#include "settings/IniFile.h"
+#include "widgets/FormInfo.h"
+#include "widgets/WindowPlacementUi.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vrn {
+
+namespace {
+const QString kSection = QStringLiteral("Stav pokladny");
+
+void paint(QLabel* label, const QColor& color) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, color);
+    label->setPalette(p);
+}
+} // namespace
+
+TFormStavPokladny::TFormStavPokladny(IniFile* setup, QWidget* parent)
+    : QWidget(parent, Qt::Tool), m_setup(setup) {
+    setObjectName(QStringLiteral("FormStavPokladny"));
+    setWindowTitle(QStringLiteral("Informace o stavu pokladny...."));
+    setAccessibleName(windowTitle());
+
+    auto* layout = new QVBoxLayout(this);
+    LObdobi = new QLabel(this);
+    LObdobi->setObjectName(QStringLiteral("LObdobi"));
+    QFont bold = LObdobi->font();
+    bold.setBold(true);
+    LObdobi->setFont(bold);
+    layout->addWidget(LObdobi);
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    // One line: caption, amount and (when given) count; a screen reader reads each value as its
+    // text and finds the caption in its description.
+    auto line = [&](const QString& caption, const char* amountName, QLabel*& amount,
+                    const char* countName, QLabel** count) {
+        auto* c = new QLabel(caption, this);
+        grid->addWidget(c, row, 0);
+        amount = new QLabel(this);
+        amount->setObjectName(QString::fromLatin1(amountName));
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        amount->setAccessibleDescription(caption);
+        amount->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+        grid->addWidget(amount, row, 1);
+        if (count) {
+            *count = new QLabel(this);
+            (*count)->setObjectName(QString::fromLatin1(countName));
+            (*count)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            (*count)->setAccessibleDescription(caption + QStringLiteral(" počet"));
+            grid->addWidget(*count, row, 2);
+        }
+        ++row;
+        return c;
+    };
+    line(QStringLiteral("Vklady:"), "LVklady", LVklady, "LPVklady", &LPVklady);
+    line(QStringLiteral("Výběry:"), "LVybery", LVybery, "LPVybery", &LPVybery);
+    line(QStringLiteral("Tržby:"), "LTrzby", LTrzby, "LPTrzby", &LPTrzby);
+    line(QStringLiteral("Prodeje:"), "LProdeje", LProdeje, "LPProdeje", &LPProdeje);
+    line(QStringLiteral("Přijaté kauce:"), "LPrijKauce", LPrijKauce, "LPPkauce", &LPPkauce);
+    line(QStringLiteral("Vrácené kauce:"), "LVydKauce", LVydKauce, "LPVKauce", &LPVKauce);
+    line(QStringLiteral("Mezisoučet kaucí:"), "LMezKauce", LMezKauce, nullptr, nullptr);
+    line(QStringLiteral("Počáteční stav:"), "labPocStav", labPocStav, nullptr, nullptr);
+    QLabel* total = line(QStringLiteral("STAV POKLADNY:"), "LCelkem", LCelkem, nullptr, nullptr);
+    total->setFont(bold);
+    LCelkem->setFont(bold);
+    layout->addLayout(grid);
+    layout->addStretch(1);
+
+    auto* buttons = new QHBoxLayout;
+    tlTiskni = new QPushButton(QStringLiteral("Tisk..."), this);
+    tlTiskni->setObjectName(QStringLiteral("tlTiskni"));
+    // Printing the state comes with the report catalogue.
+    tlTiskni->setEnabled(false);
+    Button1 = new QPushButton(QStringLiteral("Zavřít"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    buttons->addWidget(tlTiskni);
+    buttons->addStretch(1);
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+
+    resize(360, 320);
+    centerOnScreen(this);
+    if (m_setup)
+        restoreWindowPlacement(this, *m_setup, kSection);
+}
+
+TFormStavPokladny::~TFormStavPokladny() {
+    if (m_setup)
+        saveWindowPlacement(this, *m_setup, kSection);
+}
+
+void TFormStavPokladny::showTotals(const CashTotals& t, const QString& period,
+                                   const QString& initial) {
+    LObdobi->setText(period);
+    labPocStav->setText(initial);
+    auto amount = [](QLabel* l, Units v) { l->setText(formatUnits(v)); };
+    auto count = [](QLabel* l, qint64 n) { l->setText(QString::number(n)); };
+    amount(LVklady, t.deposits);
+    count(LPVklady, t.nDeposits);
+    amount(LVybery, t.withdrawals);
+    count(LPVybery, t.nWithdrawals);
+    amount(LTrzby, t.revenue);
+    count(LPTrzby, t.nRevenue);
+    amount(LProdeje, t.sales);
+    count(LPProdeje, t.nSales);
+    amount(LPrijKauce, t.received);
+    count(LPPkauce, t.nReceived);
+    amount(LVydKauce, t.returned);
+    count(LPVKauce, t.nReturned);
+    amount(LMezKauce, t.depositBalance());
+    amount(LCelkem, t.state);
+    paint(LMezKauce, t.depositBalance() >= 0 ? QColor(Qt::black) : QColor(Qt::red));
+    paint(LCelkem, t.state >= 0 ? QColor(Qt::darkGreen) : QColor(Qt::red));
+}
+
+} // namespace vrn

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace vrn {
+
+class IniFile;
+struct CashTotals;
+
+// The result of a cash state or a closing: the sums and counts by kind, the deposits' subtotal
+// and the cash state.
+class TFormStavPokladny : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormStavPokladny(IniFile* setup, QWidget* parent = nullptr);
+    ~TFormStavPokladny() override;
+
+    QLabel* LObdobi = nullptr;
+    QLabel* LVklady = nullptr;
+    QLabel* LPVklady = nullptr;
+    QLabel* LVybery = nullptr;
+    QLabel* LPVybery = nullptr;
+    QLabel* LTrzby = nullptr;
+    QLabel* LPTrzby = nullptr;
+    QLabel* LProdeje = nullptr;
+    QLabel* LPProdeje = nullptr;
+    QLabel* LPrijKauce = nullptr;
+    QLabel* LPPkauce = nullptr;
+    QLabel* LVydKauce = nullptr;
+    QLabel* LPVKauce = nullptr;
+    QLabel* LMezKauce = nullptr;
+    QLabel* labPocStav = nullptr;
+    QLabel* LCelkem = nullptr;
+    QPushButton* tlTiskni = nullptr;
+    QPushButton* Button1 = nullptr;
+
+    // Fills every label: the period line, the initial state as its text, sums and counts.
+    void showTotals(const CashTotals& totals, const QString& period, const QString& initial);
+
+private:
+    IniFile* m_setup;
+};
+
+} // namespace vrn

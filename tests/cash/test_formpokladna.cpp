@@ -1,0 +1,360 @@
+#include "CashFixture.h"
+
+#include "cash/CashBook.h"
+#include "cash/ui/FormFiltrPokladny.h"
+#include "cash/ui/FormPokladna.h"
+#include "cash/ui/FormStavPokladny.h"
+#include "data/Error.h"
+#include "data/FieldValue.h"
+#include "widgets/AppWindows.h"
+#include "widgets/DBGrid.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace vrn;
+
+namespace {
+
+const QString kNoRecord = QStringLiteral("V pokladně není žádný záznam....");
+const QString kQuestion = QStringLiteral("Opravdu chcete vytvořit dení uzávěrku?");
+
+// The cash window with the windows it works with, as start-up creates them.
+struct Windows {
+    AppWindows registry;
+    TFormPokladna cash;
+    TFormStavPokladny state;
+    TFormFiltrPokladny filter;
+
+    explicit Windows(CashFixture& fx)
+        : cash(*fx.dm, fx.dialogs, fx.clock, fx.pump, nullptr, &registry, nullptr), state(nullptr),
+          filter(*fx.dm, fx.dialogs, fx.clock, nullptr, &registry, nullptr) {
+        registry.add(&cash);
+        registry.add(&state);
+        registry.add(&filter);
+    }
+};
+
+// Every record as "Smlouva|Typ|Suma|DPH|Suma_vc|Poznamka|Uzivatel", in booking order.
+QStringList records(CashFixture& fx) {
+    Table t(fx.db(), *findTableDef(QStringLiteral("Pokladna")));
+    t.open();
+    t.onCalcFields = [&fx](Table& x) { fx.dm->tabKasaCalcFields(x); };
+    QStringList out;
+    for (t.first(); !t.eof(); t.next()) {
+        QStringList f;
+        for (const char* n :
+             {"Smlouva", "Typ_transakce", "Suma", "DPH", "Suma_vc", "Poznamka", "Uzivatel"})
+            f << t.field(QString::fromLatin1(n)).asString();
+        out << f.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+QString accessibleName(QObject* o) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(o);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+} // namespace
+
+class TestFormPokladna : public QObject {
+    Q_OBJECT
+private slots:
+    void depositAndWithdrawal();
+    void refusedAmountsStoreNothing_data();
+    void refusedAmountsStoreNothing();
+    void withdrawalWithAMinusFailsOnInsert();
+    void showingReadsTheLastClosing();
+    void cashStateShowsTheSumsByKind();
+    void closingThroughTheWindow();
+    void correctedInitialStateThatIsNoNumber();
+    void closingElsewhereIsRefusedAndReloaded();
+    void documentColumnsOpenTheirContract();
+    void titlesSortByTheirIndexes();
+    void controlsAreNamedForScreenReaders();
+};
+
+void TestFormPokladna::depositAndWithdrawal() {
+    CashFixture fx;
+    Windows w(fx);
+    w.cash.show();
+    fx.dialogs
+        .expectInput(QStringLiteral("Zadejte vloženou částku vč. DPH:"), QStringLiteral("500"))
+        .expectInput(QStringLiteral("Text poznámky:"), QStringLiteral("ráno"));
+    w.cash.tlVklad->click();
+    // The main window's menu reaches the withdrawal by name.
+    fx.dialogs.expectInput(QStringLiteral("Zadejte vybranou částku:"), QStringLiteral(" 200 "))
+        .expectInput(QStringLiteral("Text poznámky:"), QStringLiteral("banka"));
+    QVERIFY(QMetaObject::invokeMethod(&w.cash, "tlVyberClick"));
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(records(fx), (QStringList{QStringLiteral("VKLAD|Vklad|500|0|500|ráno|Jan Novák"),
+                                       QStringLiteral("VÝBĚR|Výběr|-200|0|-200|banka|Jan Novák")}));
+}
+
+void TestFormPokladna::refusedAmountsStoreNothing_data() {
+    QTest::addColumn<bool>("deposit");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("noteCancelled");
+    QTest::newRow("letters, then cancel") << true << QStringList{"pět set"} << false;
+    QTest::newRow("decimal point") << true << QStringList{"500.5"} << false;
+    QTest::newRow("zero") << false << QStringList{"0"} << false;
+    QTest::newRow("thousands blank") << false << QStringList{"1 000"} << false;
+    QTest::newRow("cancelled note") << true << QStringList{} << true;
+}
+
+void TestFormPokladna::refusedAmountsStoreNothing() {
+    QFETCH(bool, deposit);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, noteCancelled);
+    CashFixture fx;
+    Windows w(fx);
+    const QString prompt = deposit ? QStringLiteral("Zadejte vloženou částku vč. DPH:")
+                                   : QStringLiteral("Zadejte vybranou částku:");
+    for (const QString& a : answers) {
+        fx.dialogs.expectInput(prompt, a);
+        fx.dialogs.expectMessage(MessageKind::Error, QStringLiteral("Nesprávně zadaná suma!"));
+    }
+    if (noteCancelled) {
+        fx.dialogs.expectInput(prompt, QStringLiteral("500"));
+        fx.dialogs.expectInput(QStringLiteral("Text poznámky:"), {}, false);
+    } else {
+        fx.dialogs.expectInput(prompt, {}, false);
+    }
+    if (deposit)
+        w.cash.tlVkladClick();
+    else
+        w.cash.tlVyberClick();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(records(fx).isEmpty());
+}
+
+void TestFormPokladna::withdrawalWithAMinusFailsOnInsert() {
+    CashFixture fx;
+    Windows w(fx);
+    QString tableMessage;
+    try {
+        parseFieldText(fx.dm->tabKasa->field(QStringLiteral("Suma")).def(), QStringLiteral("--50"));
+    } catch (const Error& e) {
+        tableMessage = e.message();
+    }
+    QVERIFY(!tableMessage.isEmpty());
+    fx.dialogs.expectInput(QStringLiteral("Zadejte vybranou částku:"), QStringLiteral("-50"))
+        .expectInput(QStringLiteral("Text poznámky:"), QStringLiteral("x"))
+        .expectMessage(MessageKind::Error,
+                       QStringLiteral("Chyba při ukládání dat do pokladny!\r\r") + tableMessage);
+    w.cash.tlVyberClick();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(records(fx).isEmpty());
+    QCOMPARE(fx.dm->tabKasa->state(), Table::State::Browse);
+}
+
+void TestFormPokladna::showingReadsTheLastClosing() {
+    CashFixture fx;
+    Windows w(fx);
+    w.cash.show();
+    QCOMPARE(w.cash.labPoslUz->text(), QStringLiteral("01.01.1900 00:00:00"));
+    QCOMPARE(w.cash.labPocStav->text(), QStringLiteral("0.0"));
+    // The first showing selects the view since the last closing.
+    QVERIFY(w.filter.DaPoslUzaver->isChecked());
+    QCOMPARE(
+        fx.dm->tabKasa->filter(),
+        QStringLiteral("Datum_cas>='01.01.1900 00:00:00' AND Datum_cas<='05.03.2008 10:00:00'"));
+    w.cash.hide();
+    closeCashDesk(fx.db(), ClosingRequest{std::nullopt, 12505000, fx.clock.now(), {}, {}});
+    w.cash.show();
+    QCOMPARE(w.cash.labPoslUz->text(), QStringLiteral("05.03.2008 10:00:00"));
+    QCOMPARE(w.cash.labPocStav->text(), QStringLiteral("1250,5"));
+}
+
+void TestFormPokladna::cashStateShowsTheSumsByKind() {
+    CashFixture fx;
+    Windows w(fx);
+    w.cash.show();
+    fx.dialogs.expectMessage(MessageKind::Warning, kNoRecord);
+    w.cash.tlStavKasy->click();
+    QVERIFY(!w.state.isVisible());
+    fx.bookWorkedExample();
+    fx.book(QDateTime(QDate(2008, 3, 5), QTime(9, 0)), QStringLiteral("Výběr"),
+            QStringLiteral("-1123,5"));
+    w.cash.tlStavKasy->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(w.state.isVisible());
+    QCOMPARE(w.state.LObdobi->text(), QStringLiteral("05.03.2008 08:00:00 - 05.03.2008 09:00:00"));
+    QCOMPARE(w.state.LVklady->text(), QStringLiteral("1.000,00"));
+    QCOMPARE(w.state.LPVklady->text(), QStringLiteral("1"));
+    QCOMPARE(w.state.LVybery->text(), QStringLiteral("1.323,50"));
+    QCOMPARE(w.state.LPVybery->text(), QStringLiteral("2"));
+    QCOMPARE(w.state.LTrzby->text(), QStringLiteral("119,00"));
+    QCOMPARE(w.state.LProdeje->text(), QStringLiteral("54,50"));
+    QCOMPARE(w.state.LPrijKauce->text(), QStringLiteral("500,00"));
+    QCOMPARE(w.state.LVydKauce->text(), QStringLiteral("500,00"));
+    QCOMPARE(w.state.LMezKauce->text(), QStringLiteral("0,00"));
+    QCOMPARE(w.state.labPocStav->text(), QStringLiteral("0.0"));
+    // A withdrawal larger than the till: a red, negative state.
+    QCOMPARE(w.state.LCelkem->text(), QStringLiteral("-150,00"));
+    QCOMPARE(w.state.LCelkem->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(w.state.LMezKauce->palette().color(QPalette::WindowText), QColor(Qt::black));
+}
+
+void TestFormPokladna::closingThroughTheWindow() {
+    CashFixture fx;
+    fx.bookWorkedExample();
+    Windows w(fx);
+    w.cash.show();
+    fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(18, 0, 7, 250)));
+    // The initial state as corrected by the user.
+    fx.dialogs.expectInput(QStringLiteral("Opravte počáteční stav pokladny:"),
+                           QStringLiteral("300"));
+    w.cash.labPocStavClick();
+    // No: nothing happens.
+    fx.dialogs.expectMessage(MessageKind::Confirmation, kQuestion, No);
+    w.cash.tlUzaverka->click();
+    QVERIFY(fx.closings().isEmpty());
+    fx.dialogs.expectMessage(MessageKind::Confirmation, kQuestion, Yes)
+        .expectInput(QStringLiteral("Zadejte poznámku:"), QStringLiteral("pondělí"));
+    w.cash.tlUzaverka->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(fx.closings(), QStringList{QStringLiteral("300|6|1273,5|05.03.2008 18:00:07")});
+    QCOMPARE(w.cash.labPocStav->text(), QStringLiteral("1273.5"));
+    QCOMPARE(w.cash.labPoslUz->text(), QStringLiteral("05.03.2008 18:00:07"));
+    QVERIFY(w.state.isVisible());
+    QCOMPARE(w.state.LObdobi->text(), QStringLiteral("Výsledek dení uzávěrky:"));
+    QCOMPARE(w.state.labPocStav->text(), QStringLiteral("300"));
+    QCOMPARE(w.state.LCelkem->text(), QStringLiteral("1.273,50"));
+    QCOMPARE(w.state.LCelkem->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+    QCOMPARE(w.state.LPPkauce->text(), QStringLiteral("1"));
+    QCOMPARE(w.state.LPVKauce->text(), QStringLiteral("1"));
+
+    // The next closing starts from this one, to the ten-thousandth, and a cancelled note is
+    // an empty one.
+    fx.book(QDateTime(QDate(2008, 3, 6), QTime(8, 0)), QStringLiteral("Vklad"),
+            QStringLiteral("0,25"));
+    fx.clock.set(QDateTime(QDate(2008, 3, 6), QTime(18, 0)));
+    w.filter.tlNefiltrovatPoklClick();
+    fx.dialogs.expectMessage(MessageKind::Confirmation, kQuestion, Yes)
+        .expectInput(QStringLiteral("Zadejte poznámku:"), {}, false);
+    w.cash.tlUzaverka->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(fx.closings().value(1), QStringLiteral("1273,5|1|1273,75|06.03.2008 18:00:00"));
+    QCOMPARE(w.cash.labPocStav->text(), QStringLiteral("1273.75"));
+}
+
+void TestFormPokladna::correctedInitialStateThatIsNoNumber() {
+    CashFixture fx;
+    fx.bookWorkedExample();
+    Windows w(fx);
+    w.cash.show();
+    fx.dialogs.expectInput(QStringLiteral("Opravte počáteční stav pokladny:"),
+                           QStringLiteral("tři sta"));
+    w.cash.labPocStavClick();
+    fx.dialogs.expectMessage(MessageKind::Confirmation, kQuestion, Yes)
+        .expectMessage(MessageKind::Error,
+                       QStringLiteral("Počáteční stav pokladny „tři sta“ není platné číslo."));
+    w.cash.tlUzaverka->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(fx.closings().isEmpty());
+    QVERIFY(!w.state.isVisible());
+}
+
+void TestFormPokladna::closingElsewhereIsRefusedAndReloaded() {
+    CashFixture fx;
+    fx.bookWorkedExample();
+    Windows w(fx);
+    w.cash.show();
+    // Another workstation closes the desk after this window read its last closing.
+    {
+        Database other(fx.dir + QStringLiteral("DATA/"));
+        closeCashDesk(other, ClosingRequest{std::nullopt,
+                                            0,
+                                            QDateTime(QDate(2008, 3, 5), QTime(9, 0)),
+                                            QStringLiteral("Eva"),
+                                            {}});
+    }
+    fx.dialogs.expectMessage(MessageKind::Confirmation, kQuestion, Yes)
+        .expectInput(QStringLiteral("Zadejte poznámku:"), {})
+        .expectMessage(MessageKind::Error,
+                       QStringLiteral("Mezitím byla na jiné stanici vytvořena uzávěrka "
+                                      "(05.03.2008 09:00:00). Tato uzávěrka nebyla vytvořena, "
+                                      "aby se tytéž záznamy nezapočítaly dvakrát. Poslední "
+                                      "uzávěrka byla znovu načtena; je-li třeba, vytvořte "
+                                      "uzávěrku znovu."));
+    w.cash.tlUzaverka->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(fx.closings().size(), 1);
+    QCOMPARE(w.cash.labPoslUz->text(), QStringLiteral("05.03.2008 09:00:00"));
+    QCOMPARE(w.cash.labPocStav->text(), QStringLiteral("973,5"));
+}
+
+void TestFormPokladna::documentColumnsOpenTheirContract() {
+    CashFixture fx;
+    Windows w(fx);
+    Table& contracts = *fx.dm->tabSmlouvy;
+    for (const char* n : {"050308/S001", "050308/S002"}) {
+        contracts.insert();
+        contracts.field(QStringLiteral("Cislo_smlouvy")).setAsString(QString::fromLatin1(n));
+        contracts.post();
+    }
+    contracts.edit();
+    contracts.field(QStringLiteral("Cislo_faktury")).setAsString(QStringLiteral("050308/F002"));
+    contracts.post();
+    int shown = 0;
+    w.cash.showContractWindow = [&shown] { ++shown; };
+    contracts.first();
+    QVERIFY(w.cash.openDocument(QStringLiteral("Poznamka"), QStringLiteral("050308/F002")));
+    QCOMPARE(contracts.field(QStringLiteral("Cislo_smlouvy")).asString(),
+             QStringLiteral("050308/S002"));
+    QVERIFY(w.cash.openDocument(QStringLiteral("Smlouva"), QStringLiteral("050308/S001")));
+    QCOMPARE(contracts.field(QStringLiteral("Cislo_smlouvy")).asString(),
+             QStringLiteral("050308/S001"));
+    QCOMPARE(shown, 2);
+    QVERIFY(!w.cash.openDocument(QStringLiteral("Smlouva"), QStringLiteral("VKLAD")));
+    QVERIFY(!w.cash.openDocument(QStringLiteral("Typ_transakce"), QStringLiteral("050308/S001")));
+    QVERIFY(!w.cash.openDocument(QStringLiteral("Smlouva"), QStringLiteral("050308/S009")));
+    QCOMPARE(shown, 2);
+}
+
+void TestFormPokladna::titlesSortByTheirIndexes() {
+    CashFixture fx;
+    Windows w(fx);
+    Table& kasa = *fx.dm->tabKasa;
+    QCOMPARE(kasa.indexName(), QStringLiteral("Datum_cas"));
+    const std::pair<const char*, QString> cases[] = {
+        {"smlouva", QStringLiteral("Smlouva")},
+        {"Typ_transakce", QStringLiteral("Transakce")},
+        {"Suma", QStringLiteral("Suma")},
+        {"Uzivatel", QStringLiteral("Uzivatel")},
+        {"Poznamka", QString()},
+        {"Datum_cas", QStringLiteral("Datum_cas")},
+    };
+    for (const auto& [title, index] : cases) {
+        w.cash.sortByColumn(QString::fromLatin1(title));
+        QCOMPARE(kasa.indexName(), index);
+    }
+}
+
+void TestFormPokladna::controlsAreNamedForScreenReaders() {
+    CashFixture fx;
+    Windows w(fx);
+    w.cash.show();
+    QCOMPARE(accessibleName(&w.cash), QStringLiteral("Pokladní transakce..."));
+    QCOMPARE(accessibleName(&w.state), QStringLiteral("Informace o stavu pokladny...."));
+    QCOMPARE(accessibleName(w.cash.GridKasa), QStringLiteral("Pokladní transakce"));
+    QCOMPARE(accessibleName(w.cash.labPocStav), QStringLiteral("Počáteční stav pokladny:"));
+    QStringList buttons;
+    for (QPushButton* b : w.cash.findChildren<QPushButton*>())
+        buttons << accessibleName(b);
+    QCOMPARE(buttons, (QStringList{"Vklad", "Výběr", "Filtr...", "Hledání", "Stav", "Tisk...",
+                                   "Uzávěrka", "Zavřít"}));
+    // Printing comes later; its button keeps its hint, the permission key.
+    QVERIFY(!w.cash.tlTisk->isEnabled());
+    QCOMPARE(w.cash.tlTisk->toolTip(), QStringLiteral("Tisk sestavy pokladních transakcí..."));
+    QVERIFY(!w.cash.tlHledat->isEnabled());
+    QCOMPARE(accessibleName(w.filter.daOd), QStringLiteral("Od data:"));
+}
+
+QTEST_MAIN(TestFormPokladna)
+#include "test_formpokladna.moc"
