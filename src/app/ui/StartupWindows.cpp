@@ -5,6 +5,10 @@
 #include "access/ui/FormUzivatele.h"
 #include "app/ui/FormAbout.h"
 #include "app/ui/FormVRN.h"
+#include "backup/ui/FormObnova.h"
+#include "backup/ui/FormZaloha.h"
+#include "settings/ui/FormParametry.h"
+#include "widgets/AppWindows.h"
 #include "widgets/FormInfo.h"
 
 namespace vrn {
@@ -26,7 +30,8 @@ std::vector<StartupRow> earlyWindows() {
 std::vector<StartupRow> startupWindows() {
     return {
         {{}, QStringLiteral("FormUkazKod"), {}},
-        {QStringLiteral("Parametry programu..."), QStringLiteral("FormParametry"), {}},
+        {QStringLiteral("Parametry programu..."), QStringLiteral("FormParametry"),
+         [](AppContext& c) { return new TFormParametry(*c.dm, c.dialogs, c.clock, &c.setup); }},
         {QStringLiteral("Login..."), QStringLiteral("FormLogin"),
          [](AppContext& c) { return new TFormLogin(*c.dm, c.dialogs, c.pump, c.builtin, c.main); }},
         {QStringLiteral("Uživatelé..."), QStringLiteral("FormUzivatele"),
@@ -51,8 +56,16 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Obory firem..."), QStringLiteral("FormObory"), {}},
         {QStringLiteral("Filtr databází..."), QStringLiteral("FormFiltrDB"), {}},
         {QStringLiteral("Prohledávač databází..."), QStringLiteral("FormHledacDB"), {}},
-        {QStringLiteral("Zálohování dat..."), QStringLiteral("FormZaloha"), {}},
-        {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"), {}},
+        {QStringLiteral("Zálohování dat..."), QStringLiteral("FormZaloha"),
+         [](AppContext& c) {
+             return new TFormZaloha(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
+                                    c.windows.get<TFormParametry>(QStringLiteral("FormParametry")));
+         }},
+        {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"),
+         [](AppContext& c) {
+             return new TFormObnova(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
+                                    c.windows.get<TFormParametry>(QStringLiteral("FormParametry")));
+         }},
         {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"), {}},
     };
 }
