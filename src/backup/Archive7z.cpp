@@ -136,6 +136,7 @@ ArchivePtr openReader(const QStringList& volumes) {
     archive_read_support_filter_none(a.get());
     const std::vector<QByteArray> names = nativeNames(volumes);
     std::vector<const char*> list;
+    list.reserve(names.size() + 1);
     for (const QByteArray& n : names)
         list.push_back(n.constData());
     list.push_back(nullptr);

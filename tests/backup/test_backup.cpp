@@ -135,6 +135,14 @@ void TestBackup::fullBackupRoundTrip() {
     // The copy files stay in ZAL/.
     QCOMPARE(QDir(fx.jobs->workDir()).entryList(QDir::Files).size(), backupFileNames().size());
 
+    // A volume left over from an earlier, larger backup does not spoil the restore.
+    {
+        QFile stale(
+            fx.backupDir() +
+            QStringLiteral("ZALOHA.7Z.%1").arg(volumes.size() + 1, 3, 10, QLatin1Char('0')));
+        QVERIFY(stale.open(QIODevice::WriteOnly));
+        stale.write(QByteArray(200, 'S'));
+    }
     fx.scribble();
     QVERIFY(fx.exports() != before);
     fx.dialogs.expectMessage(MessageKind::Warning, kQuestion, Yes);
@@ -280,16 +288,25 @@ void TestBackup::brokenCopyFilesAreRefused_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<int>("cut"); // bytes cut off the end
     QTest::addColumn<QByteArray>("append");
-    QTest::newRow("cut row") << "Smlouvy.DT1" << 3 << QByteArray();
-    QTest::newRow("trailing bytes") << "Sklad.DT1" << 0 << QByteArray("\1");
-    QTest::newRow("structure") << "Firmy.DCT" << 0 << QByteArray("pole\tNavic\tString\t5\t0\n");
-    QTest::newRow("counter file") << "STAVAUTOINC.TXT" << 8 << QByteArray();
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("cut row") << "Smlouvy.DT1" << 3 << QByteArray()
+                             << "Soubor zálohy „Smlouvy.DT1“ je poškozený: záznam 60: soubor je "
+                                "zkrácený.";
+    QTest::newRow("trailing bytes") << "Sklad.DT1" << 0 << QByteArray("\1")
+                                    << "Soubor zálohy „Sklad.DT1“ je poškozený: za posledním "
+                                       "záznamem následují další data.";
+    QTest::newRow("structure") << "Firmy.DCT" << 0 << QByteArray("pole\tNavic\tString\t5\t0\n")
+                               << "Soubor zálohy „Firmy.DCT“ je poškozený: struktura tabulky "
+                                  "neodpovídá programu.";
+    QTest::newRow("counter file") << "STAVAUTOINC.TXT" << 8 << QByteArray()
+                                  << "Soubor „STAVAUTOINC.TXT“ neobsahuje čtyři čítače.";
 }
 
 void TestBackup::brokenCopyFilesAreRefused() {
     QFETCH(QString, file);
     QFETCH(int, cut);
     QFETCH(QByteArray, append);
+    QFETCH(QString, reason);
     BackupFixture fx;
     QCOMPARE(fx.jobs->RunBackup(fx.backupDir()), BackupJobs::Result::Done);
     QList<Item> items = goodItems(fx.jobs->workDir());
@@ -301,14 +318,12 @@ void TestBackup::brokenCopyFilesAreRefused() {
     fx.scribble();
     const QStringList before = fx.exports();
     fx.dialogs.expectMessage(MessageKind::Warning, kQuestion, Yes);
-    // The message names the broken file.
-    const QString cutName = file;
+    fx.dialogs.expectMessage(
+        MessageKind::Error,
+        QStringLiteral("Záloha je poškozená nebo neúplná - data nebyla změněna!\r") + reason);
     QCOMPARE(fx.jobs->restoreArchive(archive), BackupJobs::RestoreResult::Refused);
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     QCOMPARE(fx.exports(), before);
-    bool named = false;
-    for (const QString& s : fx.dialogs.seen())
-        named = named || (s.contains(QStringLiteral("data nebyla změněna")) && s.contains(cutName));
-    QVERIFY2(named, qPrintable(fx.dialogs.seen().join(u'\n')));
 }
 
 void TestBackup::failureMidwayChangesNothing() {

@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -83,10 +84,21 @@ TBackupWindow::TBackupWindow(EventPump& pump, const QString& actionText, const Q
 
 void TBackupWindow::clearLog() {
     Log->clear();
+    m_leadingBlank = false;
 }
 
 void TBackupWindow::addLog(const QString& line) {
-    Log->appendPlainText(line);
+    // Appending to an empty log reuses its one empty line, which would swallow a leading blank.
+    if (Log->document()->isEmpty() && !m_leadingBlank && line.isEmpty()) {
+        m_leadingBlank = true;
+        return;
+    }
+    if (m_leadingBlank) {
+        m_leadingBlank = false;
+        Log->setPlainText(u'\n' + line);
+    } else {
+        Log->appendPlainText(line);
+    }
     Log->verticalScrollBar()->setValue(Log->verticalScrollBar()->maximum());
 }
 

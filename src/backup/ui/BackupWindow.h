@@ -43,6 +43,7 @@ protected:
 private:
     EventPump& m_pump;
     QPushButton* m_action = nullptr;
+    bool m_leadingBlank = false;
     qint64 m_fileMaximum = 10001;
     qint64 m_totalMaximum = 10001;
 };
