@@ -5,6 +5,7 @@
 #include "backup/Archive7z.h"
 #include "backup/BackupTable.h"
 #include "data/Error.h"
+#include "settings/BackupSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,8 @@
 #include <archive_entry.h>
 
 #include <csignal>
+
+#include <sys/resource.h>
 
 using namespace vrn;
 
@@ -89,6 +92,7 @@ private slots:
     void killMidwayChangesNothing();
     void declinedQuestionChangesNothing();
     void unwritableBackupDirectoryIsReported();
+    void fullDiskIsReportedByVrnctl();
 };
 
 void TestBackup::weekdayNames_data() {
@@ -263,7 +267,7 @@ void TestBackup::brokenVolumesAreRefused() {
     BackupFixture fx;
     QCOMPARE(fx.jobs->RunBackup(fx.backupDir()), BackupJobs::Result::Done);
     const QStringList volumes = archiveVolumes(fx.backupDir() + QStringLiteral("ZALOHA.7Z.001"));
-    const QString middle = volumes[volumes.size() / 2];
+    const QString& middle = volumes[volumes.size() / 2];
     if (fault == QStringLiteral("missing")) {
         QVERIFY(QFile::remove(middle));
     } else if (fault == QStringLiteral("truncated")) {
@@ -391,6 +395,36 @@ void TestBackup::unwritableBackupDirectoryIsReported() {
              BackupJobs::Result::CompressFailed);
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     QVERIFY(fx.view.log.last().contains(QStringLiteral("nelze vytvořit")));
+}
+
+void TestBackup::fullDiskIsReportedByVrnctl() {
+    const QString vrnctl = qEnvironmentVariable("VRN_BIN_DIR") + QStringLiteral("/vrnctl");
+    if (!QFileInfo(vrnctl).isExecutable())
+        QSKIP("vrnctl not found (VRN_BIN_DIR)");
+    BackupFixture fx(600);
+    fx.dm.reset();
+    auto run = [&](const QStringList& args, qint64 fileLimit) {
+        QProcess p;
+        p.setChildProcessModifier([fileLimit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit rl {};
+            rl.rlim_cur = rl.rlim_max = static_cast<rlim_t>(fileLimit);
+            ::setrlimit(RLIMIT_FSIZE, &rl);
+        });
+        p.start(vrnctl, args);
+        p.waitForFinished(120000);
+        return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardError()));
+    };
+    // A disk that is full at 64 kB: the database still opens, the cash book's copy does not fit.
+    const auto [rc, err] = run({QStringLiteral("backup"), fx.dir}, 65536);
+    QCOMPARE(rc, 1);
+    QVERIFY2(err.contains(QStringLiteral("Nepodařilo se zkopírovat tabulky!")), qPrintable(err));
+    QVERIFY(!QFile::exists(fx.dir + QStringLiteral("ZALOHA/ZALOHA.7Z.001")));
+    QCOMPARE(BackupSettings::load(fx.dir).lastArchive, QStringLiteral("01.01.1900"));
+    const auto [rcExit, errExit] =
+        run({QStringLiteral("backup"), fx.dir, QStringLiteral("--exit")}, 4096);
+    QCOMPARE(rcExit, 1);
+    QVERIFY(QDir(fx.dir + QStringLiteral("AUTOZALOHA")).entryList(QDir::Files).isEmpty());
 }
 
 namespace {
