@@ -422,7 +422,7 @@ void TestBackup::fullDiskIsReportedByVrnctl() {
     QVERIFY(!QFile::exists(fx.dir + QStringLiteral("ZALOHA/ZALOHA.7Z.001")));
     QCOMPARE(BackupSettings::load(fx.dir).lastArchive, QStringLiteral("01.01.1900"));
     const auto [rcExit, errExit] =
-        run({QStringLiteral("backup"), fx.dir, QStringLiteral("--exit")}, 4096);
+        run({QStringLiteral("backup"), fx.dir, QStringLiteral("--exit")}, 65536);
     QCOMPARE(rcExit, 1);
     QVERIFY(QDir(fx.dir + QStringLiteral("AUTOZALOHA")).entryList(QDir::Files).isEmpty());
 }
