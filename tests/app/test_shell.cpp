@@ -126,11 +126,13 @@ void TestShell::startUpInOrder() {
     QStringList names;
     for (QWidget* w : env.shell->windows().all())
         names << w->objectName();
-    QCOMPARE(names, QStringList({"FormVRN", "FormAbout", "FormLogin", "FormUzivatele", "FormPrava",
-                                 "FormSklad", "FormKody", "FormVybDatum", "FormPokladna",
-                                 "FormUzaverky", "FormInfo", "FormStavPokladny",
-                                 "FormFiltrPokladny", "FormZakaznici", "FormFirmy", "FormObory",
-                                 "FormFiltrDB", "FormHledacDB", "FormProdejZb"}));
+    QCOMPARE(names,
+             QStringList({"FormVRN",          "FormAbout",         "FormParametry", "FormLogin",
+                          "FormUzivatele",    "FormPrava",         "FormSklad",     "FormKody",
+                          "FormVybDatum",     "FormPokladna",      "FormUzaverky",  "FormInfo",
+                          "FormStavPokladny", "FormFiltrPokladny", "FormZakaznici", "FormFirmy",
+                          "FormObory",        "FormFiltrDB",       "FormHledacDB",  "FormZaloha",
+                          "FormObnova",       "FormProdejZb"}));
     TFormVRN* main = env.shell->mainWindow();
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Varnelka průmyslového zboží"));
     QCOMPARE(main->windowTitle(), QStringLiteral("Varnelka zboží..."));

@@ -7,6 +7,7 @@
 #include "app/ui/AppRecordTools.h"
 #include "app/ui/FormVRN.h"
 #include "app/ui/SplashForm.h"
+#include "backup/ui/FormZaloha.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
@@ -114,6 +115,8 @@ bool VrnShell::start() {
     };
     if (m_login)
         m_login->onClosed = [this](int level) { applyRights(level); };
+    if (auto* zaloha = m_windows.get<TFormZaloha>(QStringLiteral("FormZaloha")))
+        m_main->closeSteps.push_back([zaloha] { zaloha->closeQueryBackups(); });
 
     // 11. login pending
     m_main->show();

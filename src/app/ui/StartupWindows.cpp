@@ -5,6 +5,8 @@
 #include "access/ui/FormUzivatele.h"
 #include "app/ui/FormAbout.h"
 #include "app/ui/FormVRN.h"
+#include "backup/ui/FormObnova.h"
+#include "backup/ui/FormZaloha.h"
 #include "cash/ui/FormFiltrPokladny.h"
 #include "cash/ui/FormPokladna.h"
 #include "cash/ui/FormProdejZb.h"
@@ -15,9 +17,11 @@
 #include "registers/ui/FormObory.h"
 #include "registers/ui/FormSklad.h"
 #include "registers/ui/FormZakaznici.h"
+#include "settings/ui/FormParametry.h"
 #include "tools/ui/FormFiltrDB.h"
 #include "tools/ui/FormHledacDB.h"
 #include "tools/ui/FormVybDatum.h"
+#include "widgets/AppWindows.h"
 #include "widgets/FormInfo.h"
 
 namespace vrn {
@@ -39,7 +43,8 @@ std::vector<StartupRow> earlyWindows() {
 std::vector<StartupRow> startupWindows() {
     return {
         {{}, QStringLiteral("FormUkazKod"), {}},
-        {QStringLiteral("Parametry programu..."), QStringLiteral("FormParametry"), {}},
+        {QStringLiteral("Parametry programu..."), QStringLiteral("FormParametry"),
+         [](AppContext& c) { return new TFormParametry(*c.dm, c.dialogs, c.clock, &c.setup); }},
         {QStringLiteral("Login..."), QStringLiteral("FormLogin"),
          [](AppContext& c) { return new TFormLogin(*c.dm, c.dialogs, c.pump, c.builtin, c.main); }},
         {QStringLiteral("Uživatelé..."), QStringLiteral("FormUzivatele"),
@@ -86,8 +91,16 @@ std::vector<StartupRow> startupWindows() {
          [](AppContext& c) { return new TFormFiltrDB(c.dialogs, &c.setup); }},
         {QStringLiteral("Prohledávač databází..."), QStringLiteral("FormHledacDB"),
          [](AppContext& c) { return new TFormHledacDB(c.programDir, c.dialogs); }},
-        {QStringLiteral("Zálohování dat..."), QStringLiteral("FormZaloha"), {}},
-        {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"), {}},
+        {QStringLiteral("Zálohování dat..."), QStringLiteral("FormZaloha"),
+         [](AppContext& c) {
+             return new TFormZaloha(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
+                                    c.windows.get<TFormParametry>(QStringLiteral("FormParametry")));
+         }},
+        {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"),
+         [](AppContext& c) {
+             return new TFormObnova(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
+                                    c.windows.get<TFormParametry>(QStringLiteral("FormParametry")));
+         }},
         {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"),
          [](AppContext& c) { return new TFormProdejZb(*c.dm, c.dialogs, c.clock, &c.setup); }},
     };

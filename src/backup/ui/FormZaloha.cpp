@@ -1,0 +1,102 @@
+#include "backup/ui/FormZaloha.h"
+
+#include "data/Clock.h"
+#include "data/DataModule.h"
+#include "data/Dialogs.h"
+#include "data/Error.h"
+#include "data/UiHooks.h"
+#include "settings/BackupSettings.h"
+#include "settings/IniFile.h"
+#include "settings/ui/FormParametry.h"
+#include "widgets/LabelEdit.h"
+#include "widgets/WindowPlacementUi.h"
+
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace vrn {
+
+namespace {
+const QString kSection = QStringLiteral("Záloha dat");
+} // namespace
+
+TFormZaloha::TFormZaloha(TDM& dm, Dialogs& dialogs, Clock& clock, EventPump& pump, IniFile* setup,
+                         TFormParametry* settings, QWidget* parent)
+    : TBackupWindow(pump, QStringLiteral("Provést zálohu dat"),
+                    QStringLiteral("Provedení zálohy nat a jejich komprese"),
+                    QStringLiteral("Uzavření okna zálohování"), parent),
+      m_dm(dm), m_dialogs(dialogs), m_clock(clock), m_pump(pump), m_setup(setup),
+      m_settings(settings), m_jobs(dm, dialogs, clock, *this) {
+    setObjectName(QStringLiteral("FormZaloha"));
+    setWindowTitle(QStringLiteral("Záloha dat..."));
+    setToolTip(QStringLiteral("Záloha dat ve formátu ZIP...."));
+    Log->setAccessibleName(windowTitle());
+    tlZalohuj = actionButton();
+    tlZalohuj->setObjectName(QStringLiteral("tlZalohuj"));
+    connect(tlZalohuj, &QPushButton::clicked, this, &TFormZaloha::tlZalohujClick);
+    if (m_setup)
+        restoreWindowPlacement(this, *m_setup, kSection);
+}
+
+TFormZaloha::~TFormZaloha() {
+    if (m_setup)
+        saveWindowPlacement(this, *m_setup, kSection);
+}
+
+void TFormZaloha::tlZalohujClick() {
+    const QString dir = m_settings ? m_settings->backupDirectory()
+                                   : BackupSettings::load(m_dm.ProgramDir).archivePath;
+    const QString problem = backupDirectoryProblem(dir);
+    if (!problem.isEmpty()) {
+        m_dialogs.warning(problem);
+        return;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    m_pump.setWaitCursor(true);
+    const BackupJobs::Result result = m_jobs.RunBackup(dir);
+    m_pump.setWaitCursor(false);
+    if (result != BackupJobs::Result::CopyFailed && m_settings)
+        m_settings->setLastArchive(m_clock.today());
+    addLog(QStringLiteral("Záloha dat byla dokončna za %1 ms...").arg(timer.elapsed()));
+}
+
+void TFormZaloha::RunExitBackup() {
+    m_pump.setWaitCursor(true);
+    m_jobs.RunExitBackup();
+    m_pump.setWaitCursor(false);
+}
+
+void TFormZaloha::closeQueryBackups() {
+    if (!m_settings)
+        return;
+    const QString lastText = m_settings->labPoslArch->text();
+    const QString intervalText = m_settings->edIntAutZal->text();
+    BackupSettings s;
+    s.lastArchive = lastText;
+    s.interval = intervalText;
+    if (!s.lastArchiveDate().isValid())
+        throw Error(QStringLiteral("„%1“ není platné datum poslední archivace.").arg(lastText));
+    if (!s.intervalDays())
+        throw Error(QStringLiteral("„%1“ není platný interval automatického zálohování.")
+                        .arg(intervalText));
+    if (s.fullBackupDue(m_clock.today()) &&
+        m_dialogs.confirm(QStringLiteral("Program vyžaduje provedení automativké zálohy dat!\nJe "
+                                         "možné ji nyní provést?")) == Yes) {
+        show();
+        m_pump.processEvents();
+        tlZalohujClick();
+        m_settings->setLastArchive(m_clock.today());
+        m_settings->tlUlozitClick();
+    }
+    if (!m_settings->ChZakAutoZal->isChecked()) {
+        show();
+        m_pump.processEvents();
+        RunExitBackup();
+    }
+}
+
+} // namespace vrn
