@@ -5,6 +5,9 @@
 #include "access/ui/FormUzivatele.h"
 #include "app/ui/FormAbout.h"
 #include "app/ui/FormVRN.h"
+#include "reports/ui/FormNahledSestavy.h"
+#include "reports/ui/FormOdesliReport.h"
+#include "reports/ui/FormSestavy.h"
 #include "widgets/FormInfo.h"
 
 namespace vrn {
@@ -42,9 +45,14 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Informační okno..."), QStringLiteral("FormInfo"), {}},
         {QStringLiteral("Stav pokladny..."), QStringLiteral("FormStavPokladny"), {}},
         {QStringLiteral("Filtrování pokladny..."), QStringLiteral("FormFiltrPokladny"), {}},
-        {QStringLiteral("Náhled sestav..."), QStringLiteral("FormNahledSestavy"), {}},
-        {QStringLiteral("Sestavy e-mailem..."), QStringLiteral("formOdesliReport"), {}},
-        {QStringLiteral("Sestavy..."), QStringLiteral("FormSestavy"), {}},
+        {QStringLiteral("Náhled sestav..."), QStringLiteral("FormNahledSestavy"),
+         [](AppContext& c) {
+             return new TFormNahledSestavy(c.dialogs, c.clock, c.programDir, &c.windows);
+         }},
+        {QStringLiteral("Sestavy e-mailem..."), QStringLiteral("formOdesliReport"),
+         [](AppContext& c) { return new TformOdesliReport(c.dialogs, &c.setup); }},
+        {QStringLiteral("Sestavy..."), QStringLiteral("FormSestavy"),
+         [](AppContext& c) { return new TFormSestavy(*c.dm); }},
         {QStringLiteral("Zákazníci..."), QStringLiteral("FormZakaznici"), {}},
         {QStringLiteral("Firmy..."), QStringLiteral("FormFirmy"), {}},
         {QStringLiteral("Smlouvy..."), QStringLiteral("FormSmlouvy"), {}},
