@@ -53,6 +53,42 @@ struct Windows : ReportsFixture {
         });
     }
     ~Windows() { preview.hide(); }
+    // A contract for goods 1/1 of the given customer, finished with an invoice when dueDays
+    // is given.
+    void contract(const QString& number, qint64 customer, const char* dueDays = nullptr) {
+        Table& t = *dm->tabSmlouvy;
+        t.insert();
+        put(t, {{"Cislo_smlouvy", number},
+                {"Pocatek", QStringLiteral("01.03.2008 08:00")},
+                {"Konec", QStringLiteral("03.03.2008 08:00")},
+                {"Kauce", QStringLiteral("500")},
+                {"Castka", QStringLiteral("300")},
+                {"DPH", QStringLiteral("0")},
+                {"Kod", QStringLiteral("1")},
+                {"Ev_cislo", QStringLiteral("1")},
+                {"Ukoncena", dueDays != nullptr},
+                {"Splatnost", QString::fromLatin1(dueDays ? dueDays : "0")}});
+        if (dueDays)
+            t.field(QStringLiteral("Cislo_faktury"))
+                .setAsString(QString(number).replace(7, 1, 'F'));
+        if (customer)
+            t.field(QStringLiteral("ID_zakaznika")).setValue(customer);
+        t.post();
+    }
+    qint64 customer() {
+        return addWithId(*dm->tabZakaznici, {{"Jmeno", QStringLiteral("Jan")},
+                                             {"Prijmeni", QStringLiteral("Novák")},
+                                             {"Rodne_c", QStringLiteral("1")},
+                                             {"Cislo_OP", QStringLiteral("2")},
+                                             {"Ulice_CP", QStringLiteral("A 1")},
+                                             {"Obec", QStringLiteral("Brno")},
+                                             {"PSC", QStringLiteral("60200")}});
+    }
+    QString shownSheet() const { return preview.RV->Report ? preview.RV->Report->Name : QString(); }
+    bool filtersRemoved() const {
+        return !dm->tabSmlouvy->filtered() && !dm->tabSklad->filtered() &&
+               !dm->tabZakaznici->filtered() && !dm->tabFirmy->filtered();
+    }
     QString page() const { return preview.CurPageLabel->text(); }
     bool navigation(bool first, bool prior, bool next, bool last) const {
         return preview.sbPrvniStrana->isEnabled() == first &&
@@ -75,6 +111,9 @@ private slots:
     void mail();
     void mailWithoutMailProgram();
     void accessibleNames();
+    void contractCopies();
+    void invoiceCopies();
+    void listsResetTheirTotals();
 };
 
 void TestFormNahledSestavy::onePageDisablesNavigation() {
@@ -233,6 +272,92 @@ void TestFormNahledSestavy::accessibleNames() {
     QCOMPARE(w.mail.edPrijemcelEmailu_Email->accessibleName(), QStringLiteral("E-mail příjemce:"));
     QCOMPARE(w.mail.edPredmetEmailu->accessibleName(), QStringLiteral("Předmět (nadpis zprávy):"));
     QCOMPARE(w.mail.edTextZpravy->accessibleName(), QStringLiteral("Text zprávy:"));
+}
+
+void TestFormNahledSestavy::contractCopies() {
+    Windows w(3);
+    w.dialogs.expectMessage(MessageKind::Error,
+                            QStringLiteral("V seznamu není žádná smlouva pro zkopírování!"));
+    QVERIFY(!print::contractCopy(w.registry));
+    w.dialogs.verify();
+
+    const qint64 customer = w.customer();
+    w.contract(QStringLiteral("010308/S001"), customer);
+    QVERIFY(print::contractCopy(w.registry));
+    QCOMPARE(w.shownSheet(), QStringLiteral("Sest_Smlouva"));
+    QVERIFY(w.filtersRemoved());
+
+    // The goods must still exist for a copy.
+    w.dm->tabSklad->first();
+    w.dm->tabSklad->remove();
+    w.preview.hide();
+    QVERIFY(
+        w.dm->tabSmlouvy->locate(QStringLiteral("Cislo_smlouvy"), QStringLiteral("010308/S001")));
+    w.dialogs.expectMessage(MessageKind::Error,
+                            QStringLiteral("Nenalezeno zboží - nelze tisknout kopii!"));
+    QVERIFY(!print::contractCopy(w.registry));
+    QVERIFY(!w.preview.isVisible());
+    QVERIFY(w.filtersRemoved());
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::invoiceCopies() {
+    Windows w(3);
+    const qint64 customer = w.customer();
+    w.contract(QStringLiteral("010308/S001"), customer);
+    w.contract(QStringLiteral("010308/S002"), customer, "14");
+    w.contract(QStringLiteral("010308/S003"), customer, "0");
+    Table& c = *w.dm->tabSmlouvy;
+
+    // An open contract has no invoice: the finished ones are offered.
+    QVERIFY(c.locate(QStringLiteral("Cislo_smlouvy"), QStringLiteral("010308/S001")));
+    w.dialogs.expectMessage(MessageKind::Warning,
+                            QStringLiteral("Tato smlouva ještě nebyla ukončena - vyfiltrovat "
+                                           "ukončené?"),
+                            Yes);
+    QVERIFY(!print::invoiceCopy(w.registry));
+    QVERIFY(c.filtered());
+    QCOMPARE(c.recordCount(), 2);
+    c.setFiltered(false);
+
+    QVERIFY(c.locate(QStringLiteral("Cislo_smlouvy"), QStringLiteral("010308/S002")));
+    QVERIFY(print::invoiceCopy(w.registry));
+    QCOMPARE(w.shownSheet(), QStringLiteral("Sest_FakturaOsoba_Prev"));
+    QVERIFY(w.filtersRemoved());
+    QVERIFY(c.locate(QStringLiteral("Cislo_smlouvy"), QStringLiteral("010308/S003")));
+    QVERIFY(print::invoiceCopy(w.registry));
+    QCOMPARE(w.shownSheet(), QStringLiteral("Sest_FakturaOsoba"));
+
+    // A finished contract asks before a copy of the contract form.
+    w.dialogs.expectMessage(MessageKind::Warning,
+                            QStringLiteral("Tato smlouva již byla ukončena - opravdu tisknout "
+                                           "kopii?"),
+                            No);
+    QVERIFY(!print::contractCopy(w.registry));
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::listsResetTheirTotals() {
+    Windows w(3);
+    ReportsFixture::add(*w.dm->tabKasa, {{"Datum_cas", QStringLiteral("04.03.2008 09:00")},
+                                         {"Typ_transakce", QStringLiteral("Vklad")},
+                                         {"Suma", QStringLiteral("1000")},
+                                         {"DPH", QStringLiteral("0")}});
+    ReportCatalogue& c = w.holder->catalogue();
+    c.totals.cashDeposits = 99990000; // left over from an aborted run
+    QVERIFY(print::cashTransactions(w.registry));
+    const auto* label = static_cast<const TLabel*>(
+        c.sheet(QStringLiteral("Sest_SeznamTransakci"))->findItem(QStringLiteral("SPOVKLADY")));
+    QCOMPARE(label->Caption, QStringLiteral("1000,00 Kč"));
+
+    print::CashStateTexts texts;
+    texts.Souhrn = QStringLiteral("777,00 Kč");
+    QVERIFY(print::cashState(w.registry, texts));
+    QCOMPARE(w.shownSheet(), QStringLiteral("Sest_StavKasy"));
+    QCOMPARE(static_cast<const TLabel*>(c.sheet(QStringLiteral("Sest_StavKasy"))
+                                            ->findItem(QStringLiteral("Sest_StavKasy_Souhrn")))
+                 ->Caption,
+             QStringLiteral("777,00 Kč"));
 }
 
 QTEST_MAIN(TestFormNahledSestavy)
