@@ -126,8 +126,9 @@ void TestShell::startUpInOrder() {
     QStringList names;
     for (QWidget* w : env.shell->windows().all())
         names << w->objectName();
-    QCOMPARE(names, QStringList({"FormVRN", "FormAbout", "FormLogin", "FormUzivatele", "FormPrava",
-                                 "FormInfo"}));
+    QCOMPARE(names,
+             QStringList({"FormVRN", "FormAbout", "FormLogin", "FormUzivatele", "FormPrava",
+                          "FormInfo", "FormNahledSestavy", "formOdesliReport", "FormSestavy"}));
     TFormVRN* main = env.shell->mainWindow();
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Varnelka průmyslového zboží"));
     QCOMPARE(main->windowTitle(), QStringLiteral("Varnelka zboží..."));

@@ -284,7 +284,7 @@ void TFormNahledSestavy::SBTiskClick() {
 }
 
 QString TFormNahledSestavy::chooseExport(const QString& filter) {
-    const QString file = m_dialogs.saveFileName(kExportCaption, RV->ReportDirectory, filter);
+    QString file = m_dialogs.saveFileName(kExportCaption, RV->ReportDirectory, filter);
     if (file.isEmpty())
         return {};
     const QFileInfo fi(file);
