@@ -1,9 +1,12 @@
 #include "ctl/Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
+#include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace vrnctl {
@@ -42,7 +45,13 @@ bool takeFlag(QStringList& args, const QString& name) {
 } // namespace vrnctl
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Reports lay out text, which needs the font system: a GUI application without a screen.
+    const bool fonts = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    if (fonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app =
+        fonts ? std::make_unique<QGuiApplication>(argc, argv)
+              : std::make_unique<QCoreApplication>(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
     QStringList args = QCoreApplication::arguments().mid(1);

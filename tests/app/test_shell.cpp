@@ -127,12 +127,14 @@ void TestShell::startUpInOrder() {
     for (QWidget* w : env.shell->windows().all())
         names << w->objectName();
     QCOMPARE(names,
-             QStringList({"FormVRN",          "FormAbout",         "FormParametry", "FormLogin",
-                          "FormUzivatele",    "FormPrava",         "FormSklad",     "FormKody",
-                          "FormVybDatum",     "FormPokladna",      "FormUzaverky",  "FormInfo",
-                          "FormStavPokladny", "FormFiltrPokladny", "FormZakaznici", "FormFirmy",
-                          "FormObory",        "FormFiltrDB",       "FormHledacDB",  "FormZaloha",
-                          "FormObnova",       "FormProdejZb"}));
+             QStringList(
+                 {"FormVRN",          "FormAbout",         "FormParametry",     "FormLogin",
+                  "FormUzivatele",    "FormPrava",         "FormSklad",         "FormKody",
+                  "FormVybDatum",     "FormPokladna",      "FormUzaverky",      "FormInfo",
+                  "FormStavPokladny", "FormFiltrPokladny", "FormNahledSestavy", "formOdesliReport",
+                  "FormSestavy",      "FormZakaznici",     "FormFirmy",         "FormObory",
+                  "FormFiltrDB",      "FormHledacDB",      "FormZaloha",        "FormObnova",
+                  "FormProdejZb"}));
     TFormVRN* main = env.shell->mainWindow();
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Varnelka průmyslového zboží"));
     QCOMPARE(main->windowTitle(), QStringLiteral("Varnelka zboží..."));

@@ -17,6 +17,9 @@
 #include "registers/ui/FormObory.h"
 #include "registers/ui/FormSklad.h"
 #include "registers/ui/FormZakaznici.h"
+#include "reports/ui/FormNahledSestavy.h"
+#include "reports/ui/FormOdesliReport.h"
+#include "reports/ui/FormSestavy.h"
 #include "settings/ui/FormParametry.h"
 #include "tools/ui/FormFiltrDB.h"
 #include "tools/ui/FormHledacDB.h"
@@ -75,9 +78,14 @@ std::vector<StartupRow> startupWindows() {
              return new TFormFiltrPokladny(*c.dm, c.dialogs, c.clock, &c.setup, &c.windows,
                                            c.tools);
          }},
-        {QStringLiteral("Náhled sestav..."), QStringLiteral("FormNahledSestavy"), {}},
-        {QStringLiteral("Sestavy e-mailem..."), QStringLiteral("formOdesliReport"), {}},
-        {QStringLiteral("Sestavy..."), QStringLiteral("FormSestavy"), {}},
+        {QStringLiteral("Náhled sestav..."), QStringLiteral("FormNahledSestavy"),
+         [](AppContext& c) {
+             return new TFormNahledSestavy(c.dialogs, c.clock, c.programDir, &c.windows);
+         }},
+        {QStringLiteral("Sestavy e-mailem..."), QStringLiteral("formOdesliReport"),
+         [](AppContext& c) { return new TformOdesliReport(c.dialogs, &c.setup); }},
+        {QStringLiteral("Sestavy..."), QStringLiteral("FormSestavy"),
+         [](AppContext& c) { return new TFormSestavy(*c.dm); }},
         {QStringLiteral("Zákazníci..."), QStringLiteral("FormZakaznici"),
          [](AppContext& c) {
              return new TFormZakaznici(*c.dm, c.dialogs, &c.setup, c.tools, &c.windows);

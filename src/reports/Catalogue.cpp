@@ -1,0 +1,699 @@
+#include "reports/Catalogue.h"
+
+#include "data/DataModule.h"
+#include "data/MoneyRules.h"
+#include "data/Table.h"
+#include "report/TableDataSet.h"
+#include "reports/CatalogueLayouts.h"
+#include "settings/IniFile.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <tuple>
+
+namespace vrn {
+
+namespace {
+
+const QColor kLightGrey(0xE4, 0xE4, 0xE4);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kOrange(0xFF, 0x80, 0x00);
+
+// The goods of the current goods code only: the grouped goods list walks the goods once per
+// code, keeping whatever filter and order the goods table has.
+class LinkedDataSet final : public ReportDataSet {
+public:
+    LinkedDataSet(ReportDataSet& detail, ReportDataSet& master, QString detailField,
+                  QString masterField)
+        : m_detail(detail), m_master(master), m_detailField(std::move(detailField)),
+          m_masterField(std::move(masterField)) {}
+
+    QString name() const override { return m_detail.name(); }
+    bool isOpen() const override { return m_detail.isOpen(); }
+    void open() override { m_detail.open(); }
+    void first() override {
+        const int mi = m_master.fieldIndex(m_masterField);
+        m_di = m_detail.fieldIndex(m_detailField);
+        m_key = (mi < 0 || m_master.eof()) ? QVariant() : m_master.value(mi);
+        m_detail.first();
+        skip();
+    }
+    void next() override {
+        m_detail.next();
+        skip();
+    }
+    bool eof() const override { return m_detail.eof(); }
+    int fieldIndex(const QString& n) const override { return m_detail.fieldIndex(n); }
+    QString displayText(int f) const override { return m_detail.displayText(f); }
+    TAlignment fieldAlignment(int f) const override { return m_detail.fieldAlignment(f); }
+    QString displayLabel(int f) const override { return m_detail.displayLabel(f); }
+    QImage picture(int f) const override { return m_detail.picture(f); }
+    QVariant value(int f) const override { return m_detail.value(f); }
+
+private:
+    void skip() {
+        if (m_di < 0 || !m_key.isValid()) {
+            // No current code: nothing belongs to it.
+            while (!m_detail.eof())
+                m_detail.next();
+            return;
+        }
+        while (!m_detail.eof() && m_detail.value(m_di).toString() != m_key.toString())
+            m_detail.next();
+    }
+
+    ReportDataSet& m_detail;
+    ReportDataSet& m_master;
+    QString m_detailField;
+    QString m_masterField;
+    int m_di = -1;
+    QVariant m_key;
+};
+
+// A table read as the documents read it: only its current record, and nothing at all when
+// the table has no record (a filter that matches none leaves the texts empty).
+class CurrentRecordDataSet final : public ReportDataSet {
+public:
+    explicit CurrentRecordDataSet(Table& table) : m_inner(table), m_table(table) {}
+    QString name() const override { return m_inner.name(); }
+    bool isOpen() const override { return m_inner.isOpen(); }
+    void open() override { m_inner.open(); }
+    void first() override { m_inner.first(); }
+    void next() override { m_inner.next(); }
+    bool eof() const override { return m_inner.eof(); }
+    int fieldIndex(const QString& n) const override { return m_inner.fieldIndex(n); }
+    QString displayText(int f) const override {
+        return hasRecord() ? m_inner.displayText(f) : QString();
+    }
+    TAlignment fieldAlignment(int f) const override { return m_inner.fieldAlignment(f); }
+    QString displayLabel(int f) const override { return m_inner.displayLabel(f); }
+    QImage picture(int f) const override { return m_inner.picture(f); }
+    QVariant value(int f) const override { return hasRecord() ? m_inner.value(f) : QVariant(); }
+    int recordCount() const override { return m_inner.recordCount(); }
+
+private:
+    bool hasRecord() const { return m_table.isOpen() && !(m_table.eof() && m_table.bof()); }
+    TableDataSet m_inner;
+    Table& m_table;
+};
+
+const std::vector<SheetInfo>& infos() {
+    static const std::vector<SheetInfo> all = {
+        {QStringLiteral("Sest_Smlouva"),
+         QStringLiteral("Smlouva..."),
+         {},
+         QStringLiteral("Smlouva o pronájmu zboží..."),
+         QStringLiteral("Smlouva o pronájmu zboží...")},
+        {QStringLiteral("Sest_FakturaOsoba"),
+         QStringLiteral("Faktura osoba"),
+         {},
+         QStringLiteral("Faktura za pronájem zboží (osoba)..."),
+         QStringLiteral("Faktura za pronájem zboží...")},
+        {QStringLiteral("Sest_FakturaFirma"),
+         QStringLiteral("Faktura firma"),
+         {},
+         QStringLiteral("Faktura za pronájem zboží (firma)..."),
+         QStringLiteral("Faktura za pronájem zboží...")},
+        {QStringLiteral("Sest_FakturaOsoba_Prev"),
+         QStringLiteral("Faktura osoba prevodem"),
+         {},
+         QStringLiteral("Faktura za pronájem zboží (osoba)..."),
+         QStringLiteral("Faktura za pronájem zboží...")},
+        {QStringLiteral("Sest_FakturaFirma_Prev"),
+         QStringLiteral("Faktura firma prevodem"),
+         {},
+         QStringLiteral("Faktura za pronájem zboží (firma)..."),
+         QStringLiteral("Faktura za pronájem zboží...")},
+        {QStringLiteral("Sest_SeznamZB"), QStringLiteral("Seznam zboží podle kódu"),
+         QStringLiteral("DSKody"), QStringLiteral("Seznam zboží..."),
+         QStringLiteral("Seznam zboží...")},
+        {QStringLiteral("Sest_SeznamZB1"), QStringLiteral("Seznam zboží abecedně"),
+         QStringLiteral("DSSklad"), QStringLiteral("Seznam zboží..."),
+         QStringLiteral("Seznam zboží...")},
+        {QStringLiteral("Sest_kategorieZb"), QStringLiteral("Seznam kódů"),
+         QStringLiteral("DSKody"), QStringLiteral("Kategorie zboží..."),
+         QStringLiteral("Kategorie zboží")},
+        {QStringLiteral("Sest_Obory"), QStringLiteral("Obory působnosti firem"),
+         QStringLiteral("DSObory"), QStringLiteral("Seznam oborů působnosti..."),
+         QStringLiteral("Obory firem...")},
+        {QStringLiteral("Sest_Zakaznici"), QStringLiteral("Seznam zákazníků"),
+         QStringLiteral("DSZakaznici"), QStringLiteral("Seznam zákazníků..."),
+         QStringLiteral("Obory firem...")},
+        {QStringLiteral("Sest_SeznamFirem"), QStringLiteral("Seznam firem"),
+         QStringLiteral("DSFirmy"), QStringLiteral("Seznam firem..."),
+         QStringLiteral("Obory firem...")},
+        {QStringLiteral("Sest_SeznamTransakci"), QStringLiteral("Seznam transakcí"),
+         QStringLiteral("DSKasa"), QStringLiteral("Seznam transakcí..."),
+         QStringLiteral("Obory firem...")},
+        {QStringLiteral("Sest_SeznamUzaverek"), QStringLiteral("Přehled uzávěrek"),
+         QStringLiteral("DSUzaverky"), QStringLiteral("Přehled uzávěrek..."),
+         QStringLiteral("Obory firem...")},
+        {QStringLiteral("Sest_StavKasy"),
+         QStringLiteral("Stav pokladny..."),
+         {},
+         QStringLiteral("Součet pokladních transakcí..."),
+         QStringLiteral("Obory firem...")},
+        {QStringLiteral("Sest_SeznamSmluv"), QStringLiteral("Seznam smluv"),
+         QStringLiteral("DSSmlouvy"), QStringLiteral("Seznam smluv a faktur..."),
+         QStringLiteral("Obory firem...")},
+    };
+    return all;
+}
+
+TPruhReportuType bandType(const QString& text) {
+    static const QHash<QString, TPruhReportuType> types = {
+        {QStringLiteral("rbDetaily"), rbDetaily},
+        {QStringLiteral("rbSubDetaily"), rbSubDetaily},
+        {QStringLiteral("rbSouhrn"), rbSouhrn},
+        {QStringLiteral("rbZahlaviZapati"), rbZahlaviZapati},
+        {QStringLiteral("rbZahlaviStranky"), rbZahlaviStranky},
+        {QStringLiteral("rbZapatiStranky"), rbZapatiStranky},
+    };
+    Q_ASSERT(types.contains(text));
+    return types.value(text, rbDetaily);
+}
+
+QColor namedColour(const QString& name) {
+    if (name.contains(QLatin1String("light grey")))
+        return kLightGrey;
+    if (name.contains(QLatin1String("silver")))
+        return kSilver;
+    if (name.contains(QLatin1String("white")) || name.contains(QLatin1String("clWhite")))
+        return Qt::white;
+    if (name.contains(QLatin1String("yellow")))
+        return Qt::yellow;
+    if (name.contains(QLatin1String("orange")))
+        return kOrange;
+    return Qt::black;
+}
+
+void applyTextFormat(TextItem& item, const QString& format) {
+    item.Font = ReportFont(QStringLiteral("Courier New"), 12);
+    item.Color = Qt::white;
+    item.Transparent = false;
+    item.AutoSize = false;
+    for (QString word : format.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        word = word.trimmed();
+        if (word.endsWith(QLatin1String(" px")))
+            item.Font.setHeight(word.chopped(3).toInt());
+        else if (word == QLatin1String("bold"))
+            item.Font.Bold = true;
+        else if (word == QLatin1String("underline"))
+            item.Font.Underline = true;
+        else if (word == QLatin1String("centre"))
+            item.Alignment = taCenter;
+        else if (word == QLatin1String("right"))
+            item.Alignment = taRightJustify;
+        else if (word == QLatin1String("word wrap"))
+            item.WordWrap = true;
+        else if (word == QLatin1String("transparent"))
+            item.Transparent = true;
+        else if (word == QLatin1String("opaque"))
+            item.Transparent = false;
+        else if (word.startsWith(QLatin1String("background ")))
+            item.Color = namedColour(word);
+    }
+}
+
+void applyShape(TShape& shape, const QString& content) {
+    shape.Shape = content.startsWith(QLatin1String("rounded")) ? stRoundRect : stRectangle;
+    shape.Pen = QPen(Qt::black, 1);
+    shape.Brush = QBrush(Qt::white);
+    const qsizetype open = content.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return;
+    const QString inside = content.mid(open + 1).chopped(1);
+    for (QString part : inside.split(QLatin1Char(','))) {
+        part = part.trimmed();
+        if (part.startsWith(QLatin1String("fill ")))
+            shape.Brush = QBrush(namedColour(part));
+        else if (part.startsWith(QLatin1String("pen width ")))
+            shape.Pen.setWidth(part.mid(10).toInt());
+        else if (part.startsWith(QLatin1String("pen ")))
+            shape.Pen.setColor(namedColour(part));
+    }
+}
+
+QRect itemRect(const QString& text) {
+    const QStringList n = text.split(QLatin1Char(','));
+    Q_ASSERT(n.size() == 4);
+    return {n.value(0).toInt(), n.value(1).toInt(), n.value(2).toInt(), n.value(3).toInt()};
+}
+
+void place(ReportItem& item, const QString& name, const QRect& r) {
+    item.Name = name;
+    item.Left = r.left();
+    item.Top = r.top();
+    item.Width = r.width();
+    item.Height = r.height();
+}
+
+// The amount a handler adds, in ten-thousandths; false when the field cannot be read.
+bool readAmount(Table& table, const QString& fieldName, qint64& out) {
+    try {
+        Field* f = table.findField(fieldName);
+        if (!f)
+            return false;
+        const double x = f->asFloat();
+        if (!std::isfinite(x))
+            return false;
+        out = std::llround(x * 10000.0);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+} // namespace
+
+QString formatTotal(qint64 tenThousandths) {
+    // Tenths rounded half away from zero from the exact value, then the "0".
+    const qint64 magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
+    const qint64 tenths = (magnitude + 500) / 1000;
+    QString text = QString::number(tenths / 10) + QLatin1Char(',') + QString::number(tenths % 10) +
+                   QLatin1Char('0');
+    if (tenThousandths < 0 && tenths != 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+OpeningHours OpeningHours::read(const QString& iniPath) {
+    OpeningHours h;
+    if (!QFileInfo::exists(iniPath))
+        return h;
+    IniFile ini(iniPath);
+    if (!ini.reload())
+        return h;
+    const QString section = QStringLiteral("Otevírací doba");
+    h.title = ini.readString(section, QStringLiteral("Nadpis"), h.title);
+    h.line1 = ini.readString(section, QStringLiteral("Řádek 1"), h.line1);
+    h.line2 = ini.readString(section, QStringLiteral("Řádek 2"), h.line2);
+    h.line3 = ini.readString(section, QStringLiteral("Řádek 3"), h.line3);
+    return h;
+}
+
+const QString& ReportCatalogue::printedByLine() {
+    static const QString line =
+        QStringLiteral("Vytištěno programem VRN. Vývoj a podpora: tým VRN, vrn@vrn-software.cz, "
+                       "www.vrn-software.cz");
+    return line;
+}
+
+const std::vector<SheetInfo>& ReportCatalogue::sheetInfos() {
+    return infos();
+}
+
+const SheetInfo* ReportCatalogue::info(const QString& sheetName) {
+    for (const SheetInfo& i : infos())
+        if (i.name == sheetName)
+            return &i;
+    return nullptr;
+}
+
+QStringList ReportCatalogue::sheetNames() {
+    QStringList names;
+    for (const SheetInfo& i : infos())
+        names << i.name;
+    return names;
+}
+
+QStringList ReportCatalogue::openingHoursLabels(const QString& sheetName) {
+    auto range = [](int from) {
+        return QStringList{
+            QStringLiteral("Label%1").arg(from), QStringLiteral("Label%1").arg(from + 1),
+            QStringLiteral("Label%1").arg(from + 2), QStringLiteral("Label%1").arg(from + 3)};
+    };
+    static const QHash<QString, int> first = {
+        {QStringLiteral("Sest_Smlouva"), 13},
+        {QStringLiteral("Sest_FakturaOsoba"), 55},
+        {QStringLiteral("Sest_FakturaFirma"), 90},
+        {QStringLiteral("Sest_FakturaOsoba_Prev"), 208},
+        {QStringLiteral("Sest_FakturaFirma_Prev"), 247},
+    };
+    return first.contains(sheetName) ? range(first.value(sheetName)) : QStringList();
+}
+
+ReportCatalogue::ReportCatalogue(TDM& dm) : m_dm(dm) {
+    const auto addSource = [this](const QString& name, Table* table, bool currentOnly) {
+        if (!table)
+            return;
+        std::unique_ptr<ReportDataSet> ds;
+        if (currentOnly)
+            ds = std::make_unique<CurrentRecordDataSet>(*table);
+        else
+            ds = std::make_unique<TableDataSet>(*table);
+        m_sourceByName.insert(name, ds.get());
+        m_tableByName.insert(name, table);
+        m_sources.push_back(std::move(ds));
+    };
+    addSource(QStringLiteral("DSKody"), dm.tabKody, false);
+    addSource(QStringLiteral("DSSklad"), dm.tabSklad, false);
+    addSource(QStringLiteral("DSObory"), dm.tabObory, false);
+    addSource(QStringLiteral("DSZakaznici"), dm.tabZakaznici, false);
+    addSource(QStringLiteral("DSFirmy"), dm.tabFirmy, false);
+    addSource(QStringLiteral("DSKasa"), dm.tabKasa, false);
+    addSource(QStringLiteral("DSUzaverky"), dm.tabUzaverky, false);
+    addSource(QStringLiteral("DSSmlouvy"), dm.tabSmlouvy, false);
+    addSource(QStringLiteral("DSSystem"), dm.tabSystem, true);
+    // The documents read the current records only; a table narrowed to no record prints empty.
+    addSource(QStringLiteral("@DSSmlouvy"), dm.tabSmlouvy, true);
+    addSource(QStringLiteral("@DSZakaznici"), dm.tabZakaznici, true);
+    addSource(QStringLiteral("@DSFirmy"), dm.tabFirmy, true);
+    if (ReportDataSet* goods = dataSource(QStringLiteral("DSSklad"))) {
+        if (ReportDataSet* codes = dataSource(QStringLiteral("DSKody"))) {
+            auto linked = std::make_unique<LinkedDataSet>(*goods, *codes, QStringLiteral("Kod"),
+                                                          QStringLiteral("Kod"));
+            m_sourceByName.insert(QStringLiteral("@DSSkladKodu"), linked.get());
+            m_sources.push_back(std::move(linked));
+        }
+    }
+    build();
+    attachHandlers();
+    setOpeningHours(OpeningHours::read(dm.ProgramDir + QStringLiteral("OtDoba.INI")));
+}
+
+ReportCatalogue::~ReportCatalogue() = default;
+
+TTiskoveSestavy* ReportCatalogue::sheet(const QString& name) const {
+    for (const auto& s : m_sheets)
+        if (s->Name == name)
+            return s.get();
+    return nullptr;
+}
+
+ReportDataSet* ReportCatalogue::dataSource(const QString& name) const {
+    return m_sourceByName.value(name, nullptr);
+}
+
+void ReportCatalogue::build() {
+    const QStringList lines =
+        QString::fromUtf8(kCatalogueLayouts).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    TTiskoveSestavy* cur = nullptr;
+    TPruhReportu* band = nullptr;
+    bool document = false;
+    QHash<QString, QString> headerOf; // band -> its header band, wired when the sheet is done
+
+    const auto finishSheet = [&] {
+        if (!cur)
+            return;
+        for (auto it = headerOf.cbegin(); it != headerOf.cend(); ++it)
+            if (TPruhReportu* b = cur->band(it.key()))
+                b->ZahlaviPruhu = cur->band(it.value());
+        headerOf.clear();
+    };
+
+    for (const QString& line : lines) {
+        const QStringList f = line.split(QLatin1Char('|'));
+        const QString& kind = f.at(0);
+        if (kind == QLatin1String("sheet")) {
+            finishSheet();
+            auto s = std::make_unique<TTiskoveSestavy>();
+            s->Name = f.value(1);
+            const SheetInfo* si = info(s->Name);
+            Q_ASSERT(si);
+            document = si && si->master.isEmpty() && s->Name.startsWith(QLatin1String("Sest_F"));
+            document = document || s->Name == QLatin1String("Sest_Smlouva");
+            s->Tiskarna.setVelikost_Listu(TVexoPageSize::A4);
+            s->Tiskarna.setOrientace(poPortrait);
+            s->Tiskarna.Kopii = 1;
+            s->Tiskarna.Vyska_sloupce = 55;
+            s->Tiskarna.Port = QStringLiteral("LPT1");
+            s->Tiskarna.Mod_tisku = prNormalni;
+            const bool twoColumns = s->Name == QLatin1String("Sest_kategorieZb") ||
+                                    s->Name == QLatin1String("Sest_Obory");
+            s->Tiskarna.Sirka_sloupce = twoColumns ? 40 : 80;
+            s->Tiskarna.Nadpis = si ? si->nadpis : QString();
+            s->Okraje.setLevy(s->Name == QLatin1String("Sest_SeznamUzaverek") ? 10 : 15);
+            s->Okraje.setPravy(10);
+            s->Okraje.setHorni(10);
+            s->Okraje.setSpodni(10);
+            if (twoColumns) {
+                s->Okraje.setSloupce(2);
+                s->Okraje.setMezi_sloupci(1);
+            }
+            if (si && !si->master.isEmpty())
+                s->Zdroj_dat = dataSource(si->master);
+            cur = s.get();
+            band = nullptr;
+            m_sheets.push_back(std::move(s));
+        } else if (kind == QLatin1String("base")) {
+            // A variant of another document: a copy of its band and items, renamed.
+            const TTiskoveSestavy* base = sheet(f.value(1));
+            Q_ASSERT(base && base->bands().size() == 1);
+            const TPruhReportu& from = *base->bands().front();
+            band = cur->addBand(from.TypPruhu(), from.Height(), f.value(2));
+            band->Stetec = from.Stetec;
+            band->Oramovani = from.Oramovani;
+            for (const auto& item : from.items())
+                band->add(item->clone());
+        } else if (kind == QLatin1String("remove")) {
+            if (ReportItem* item = band ? band->item(f.value(1)) : nullptr)
+                band->remove(item);
+        } else if (kind == QLatin1String("band")) {
+            band = cur->addBand(bandType(f.value(2)), f.value(3).toInt(), f.value(1));
+            for (QString opt : f.value(4).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                opt = opt.trimmed();
+                if (opt == QLatin1String("frame Spodni True"))
+                    band->Oramovani.Spodni = true;
+                else if (opt == QLatin1String("frame Levy True"))
+                    band->Oramovani.Levy = true;
+                else if (opt == QLatin1String("frame Pravy True"))
+                    band->Oramovani.Pravy = true;
+                else if (opt == QLatin1String("frame Horni True"))
+                    band->Oramovani.Horni = true;
+                else if (opt.startsWith(QLatin1String("frame Pero.Width ")))
+                    band->Oramovani.Pero.setWidth(opt.mid(17).toInt());
+                else if (opt.startsWith(QLatin1String("frame Pero.Color ")))
+                    band->Oramovani.Pero.setColor(namedColour(opt));
+                else if (opt.startsWith(QLatin1String("fill ")))
+                    band->Stetec = QBrush(namedColour(opt));
+                else if (opt.startsWith(QLatin1String("source ")))
+                    band->Zdroj_dat = opt.mid(7) == QLatin1String("DSSklad")
+                                          ? dataSource(QStringLiteral("@DSSkladKodu"))
+                                          : dataSource(opt.mid(7));
+                else if (opt.startsWith(QLatin1String("header band ")))
+                    headerOf.insert(band->Name, opt.mid(12));
+                // "OnGenerate = ..." is wired by name in attachHandlers.
+            }
+        } else if (kind == QLatin1String("item")) {
+            Q_ASSERT(band);
+            const QString& itemKind = f.value(1);
+            const QString& name = f.value(2);
+            const QRect r = itemRect(f.value(3));
+            if (itemKind == QLatin1String("shape")) {
+                auto* s = band->add<TShape>();
+                place(*s, name, r);
+                applyShape(*s, f.value(4));
+            } else if (itemKind == QLatin1String("label")) {
+                auto* l = band->add<TLabel>();
+                place(*l, name, r);
+                applyTextFormat(*l, f.value(5));
+                l->Caption =
+                    f.value(4) == QLatin1String("@PRINTEDBY") ? printedByLine() : f.value(4);
+            } else if (itemKind == QLatin1String("dbtext")) {
+                auto* t = band->add<TDBText>();
+                place(*t, name, r);
+                applyTextFormat(*t, f.value(5));
+                const QStringList src = f.value(4).split(QLatin1Char('.'));
+                QString source = src.value(0);
+                if (document && source != QLatin1String("DSSystem"))
+                    source.prepend(QLatin1Char('@'));
+                t->DataSource = dataSource(source);
+                t->DataField = src.value(1);
+            } else if (itemKind == QLatin1String("sysdata")) {
+                auto* s = band->add<TSystemovaData>();
+                place(*s, name, r);
+                applyTextFormat(*s, f.value(6));
+                s->SysData = f.value(4) == QLatin1String("sdDatumCas") ? sdDatumCas
+                             : f.value(4) == QLatin1String("sdCas")    ? sdCas
+                                                                       : sdDatum;
+                s->Caption = f.value(5);
+            }
+        }
+    }
+    finishSheet();
+
+    // The variants' opening-hours labels carry their own names; copies of the base's block
+    // are renamed to them.
+    const QStringList baseBlock = openingHoursLabels(QStringLiteral("Sest_FakturaOsoba"));
+    for (const QString& variant :
+         {QStringLiteral("Sest_FakturaFirma"), QStringLiteral("Sest_FakturaOsoba_Prev"),
+          QStringLiteral("Sest_FakturaFirma_Prev")}) {
+        TTiskoveSestavy* s = sheet(variant);
+        const QStringList own = openingHoursLabels(variant);
+        for (int i = 0; s && i < 4; ++i) {
+            if (s->findItem(own.at(i)))
+                continue;
+            if (ReportItem* copy = s->findItem(baseBlock.at(i)))
+                copy->Name = own.at(i);
+        }
+    }
+}
+
+void ReportCatalogue::attachHandlers() {
+    const auto wire = [this](const QString& sheetName, const QString& bandName,
+                             void (ReportCatalogue::*handler)(TPruhReportu*, ReportItem*, bool)) {
+        TTiskoveSestavy* s = sheet(sheetName);
+        TPruhReportu* b = s ? s->band(bandName) : nullptr;
+        Q_ASSERT(b);
+        if (b)
+            b->OnGenerate = [this, handler](TPruhReportu* band, ReportItem* item, bool fast) {
+                (this->*handler)(band, item, fast);
+            };
+        return b;
+    };
+    wire(QStringLiteral("Sest_SeznamTransakci"), QStringLiteral("PruhReportu15"),
+         &ReportCatalogue::PruhReportu15Generate);
+    wire(QStringLiteral("Sest_SeznamSmluv"), QStringLiteral("Detaily_SeznamSmluv"),
+         &ReportCatalogue::Detaily_SeznamSmluvGenerate);
+    // Each generation of the two lists starts from zero: the totals are cleared once their
+    // summary has been printed, so an export made after the preview sums the same records.
+    for (auto [sheetName, bandName, handler] :
+         {std::tuple{QStringLiteral("Sest_SeznamTransakci"), QStringLiteral("PruhReportu20"),
+                     &ReportCatalogue::PruhReportu20Generate},
+          std::tuple{QStringLiteral("Sest_SeznamSmluv"), QStringLiteral("PruhReportu26"),
+                     &ReportCatalogue::PruhReportu26Generate}}) {
+        if (TPruhReportu* b = wire(sheetName, bandName, handler))
+            b->AfterGenerate = [this](TPruhReportu*, bool) { resetTotals(); };
+    }
+}
+
+void ReportCatalogue::resetTotals() {
+    totals.reset();
+    for (auto it = m_marked.cbegin(); it != m_marked.cend(); ++it)
+        it.key()->Color = it.value();
+    m_marked.clear();
+}
+
+void ReportCatalogue::setOpeningHours(const OpeningHours& hours) {
+    m_hours = hours;
+    const QStringList texts{hours.title, hours.line1, hours.line2, hours.line3};
+    for (const SheetInfo& si : infos()) {
+        const QStringList labels = openingHoursLabels(si.name);
+        for (int i = 0; i < labels.size(); ++i)
+            setLabel(si.name, labels.at(i), texts.at(i));
+    }
+}
+
+bool ReportCatalogue::setLabel(const QString& sheetName, const QString& labelName,
+                               const QString& text) {
+    TTiskoveSestavy* s = sheet(sheetName);
+    ReportItem* item = s ? s->findItem(labelName) : nullptr;
+    if (!item || item->kind() != ItemKind::Label)
+        return false;
+    static_cast<TLabel*>(item)->Caption = text;
+    return true;
+}
+
+void ReportCatalogue::PruhReportu15Generate(TPruhReportu*, ReportItem* item, bool) {
+    if (item->kind() != ItemKind::DBText)
+        return;
+    auto* t = static_cast<TDBText*>(item);
+    if (t->DataField.toUpper() != QLatin1String("SUMA_VC"))
+        return;
+    Table& cash = *m_dm.tabKasa;
+    qint64 x = 0;
+    if (!readAmount(cash, QStringLiteral("Suma_vc"), x)) {
+        if (!m_marked.contains(t))
+            m_marked.insert(t, t->Color);
+        t->Color = Qt::red;
+        x = 0;
+    }
+    totals.grandTotal += x;
+    QString type;
+    try {
+        if (Field* f = cash.findField(QStringLiteral("Typ_transakce")))
+            type = f->asString().toUpper();
+    } catch (const std::exception&) {
+        type.clear();
+    }
+    if (type == QStringLiteral("PŘIJATÁ KAUCE"))
+        totals.receivedDeposits += x;
+    else if (type == QStringLiteral("VRÁCENÁ KAUCE"))
+        totals.returnedDeposits += x;
+    else if (type == QStringLiteral("TRŽBA") || type == QStringLiteral("TRŽBA PŘEVOD"))
+        totals.revenue += x;
+    else if (type == QStringLiteral("PRODEJ"))
+        totals.sales += x;
+    else if (type == QStringLiteral("VKLAD"))
+        totals.cashDeposits += x;
+    else if (type == QStringLiteral("VÝBĚR"))
+        totals.cashWithdrawals += x;
+}
+
+void ReportCatalogue::PruhReportu20Generate(TPruhReportu*, ReportItem* item, bool) {
+    if (item->kind() != ItemKind::Label)
+        return;
+    auto* l = static_cast<TLabel*>(item);
+    const QString name = l->Name.toUpper();
+    const qint64* value = nullptr;
+    if (name == QLatin1String("SPOCELKEM"))
+        value = &totals.grandTotal;
+    else if (name == QLatin1String("SPOKAUCEP"))
+        value = &totals.receivedDeposits;
+    else if (name == QLatin1String("SPOKAUCEV"))
+        value = &totals.returnedDeposits;
+    else if (name == QLatin1String("SPOTRZBY"))
+        value = &totals.revenue;
+    else if (name == QLatin1String("SPOPRODEJE"))
+        value = &totals.sales;
+    else if (name == QLatin1String("SPOVKLADY"))
+        value = &totals.cashDeposits;
+    else if (name == QLatin1String("SPOVYBERY"))
+        value = &totals.cashWithdrawals;
+    if (value)
+        l->Caption = formatTotal(*value) + QStringLiteral(" Kč");
+}
+
+void ReportCatalogue::Detaily_SeznamSmluvGenerate(TPruhReportu*, ReportItem* item, bool) {
+    if (item->kind() != ItemKind::DBText)
+        return;
+    auto* t = static_cast<TDBText*>(item);
+    if (t->DataField.toUpper() != QLatin1String("CISLO_SMLOUVY"))
+        return;
+    Table& contracts = *m_dm.tabSmlouvy;
+    const auto fail = [&] {
+        if (!m_marked.contains(t))
+            m_marked.insert(t, t->Color);
+        t->Color = Qt::red;
+    };
+    qint64 revenue = 0;
+    if (!readAmount(contracts, QStringLiteral("Kon_Castka_VC_DPH"), revenue))
+        return fail();
+    totals.grandTotal += revenue;
+    qint64 deposit = 0;
+    if (!readAmount(contracts, QStringLiteral("Kauce"), deposit))
+        return fail();
+    totals.receivedDeposits += deposit;
+    try {
+        Field* finished = contracts.findField(QStringLiteral("Ukoncena"));
+        if (!finished)
+            return fail();
+        if (finished->asBoolean())
+            totals.returnedDeposits += deposit;
+    } catch (const std::exception&) {
+        fail();
+    }
+}
+
+void ReportCatalogue::PruhReportu26Generate(TPruhReportu*, ReportItem* item, bool) {
+    if (item->kind() != ItemKind::Label)
+        return;
+    auto* l = static_cast<TLabel*>(item);
+    const QString name = l->Name.toUpper();
+    qint64 value = 0;
+    if (name == QLatin1String("SSMLTRZBY"))
+        value = totals.grandTotal;
+    else if (name == QLatin1String("SSMLPRKAUCE"))
+        value = totals.receivedDeposits;
+    else if (name == QLatin1String("SSMLVRKAUCE"))
+        value = totals.returnedDeposits;
+    else if (name == QLatin1String("SSMLSOUCET"))
+        value = totals.receivedDeposits - totals.returnedDeposits + totals.grandTotal;
+    else
+        return;
+    l->Caption = formatTotal(value) + QStringLiteral(" Kč");
+}
+
+} // namespace vrn

@@ -1,0 +1,202 @@
+#include "reports/ui/PrintCalls.h"
+
+#include "data/DataModule.h"
+#include "data/Dialogs.h"
+#include "data/Table.h"
+#include "reports/Catalogue.h"
+#include "reports/Documents.h"
+#include "reports/ui/FormNahledSestavy.h"
+#include "reports/ui/FormSestavy.h"
+#include "widgets/AppWindows.h"
+
+#include <QScopeGuard>
+
+namespace vrn::print {
+
+namespace {
+
+struct Printing {
+    TFormSestavy* holder = nullptr;
+    TFormNahledSestavy* preview = nullptr;
+    bool ok() const { return holder && preview; }
+    ReportCatalogue& catalogue() const { return holder->catalogue(); }
+    TDM& dm() const { return holder->dm(); }
+    Dialogs& dialogs() const { return preview->dialogs(); }
+};
+
+Printing find(AppWindows& windows) {
+    return {windows.get<TFormSestavy>(QStringLiteral("FormSestavy")),
+            windows.get<TFormNahledSestavy>(QStringLiteral("FormNahledSestavy"))};
+}
+
+bool show(const Printing& p, const QString& sheetName) {
+    const SheetInfo* info = ReportCatalogue::info(sheetName);
+    TTiskoveSestavy* sheet = p.catalogue().sheet(sheetName);
+    return info && sheet && p.preview->ShowReport(sheet, info->title);
+}
+
+bool list(AppWindows& windows, const QString& sheetName, bool resetTotals = false) {
+    const Printing p = find(windows);
+    if (!p.ok())
+        return false;
+    if (resetTotals)
+        p.catalogue().resetTotals();
+    return show(p, sheetName);
+}
+
+// Customer and company of the current contract for a copy: each named one must be found
+// exactly once, and so must the goods.
+bool prepareCopy(const Printing& p) {
+    TDM& dm = p.dm();
+    const PartyRecords r = narrowToContractParties(dm);
+    if (r.companyNamed && r.companies != 1) {
+        p.dialogs().error(QStringLiteral("Nenalezena firma - nelze tisknout kopii!"));
+        return false;
+    }
+    if (r.customerNamed && r.customers != 1) {
+        p.dialogs().error(QStringLiteral("Nenalezena zákazník - nelze tisknout kopii!"));
+        return false;
+    }
+    if (narrowToContractGoods(dm) != 1) {
+        p.dialogs().error(QStringLiteral("Nenalezeno zboží - nelze tisknout kopii!"));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool goodsList(AppWindows& windows, bool byCode) {
+    return list(windows,
+                byCode ? QStringLiteral("Sest_SeznamZB") : QStringLiteral("Sest_SeznamZB1"));
+}
+
+bool goodsCodes(AppWindows& windows) {
+    return list(windows, QStringLiteral("Sest_kategorieZb"));
+}
+
+bool fieldsOfActivity(AppWindows& windows) {
+    return list(windows, QStringLiteral("Sest_Obory"));
+}
+
+bool customers(AppWindows& windows) {
+    return list(windows, QStringLiteral("Sest_Zakaznici"));
+}
+
+bool companies(AppWindows& windows) {
+    return list(windows, QStringLiteral("Sest_SeznamFirem"));
+}
+
+bool cashTransactions(AppWindows& windows) {
+    return list(windows, QStringLiteral("Sest_SeznamTransakci"), true);
+}
+
+bool closings(AppWindows& windows) {
+    return list(windows, QStringLiteral("Sest_SeznamUzaverek"));
+}
+
+bool cashState(AppWindows& windows, const CashStateTexts& t) {
+    const Printing p = find(windows);
+    if (!p.ok())
+        return false;
+    const QString sheet = QStringLiteral("Sest_StavKasy");
+    ReportCatalogue& c = p.catalogue();
+    const std::pair<const char*, const QString*> labels[] = {
+        {"Sest_StavKasy_OdDo", &t.OdDo},         {"Sest_StavKasy_Vklady", &t.Vklady},
+        {"Sest_StavKasy_Vybery", &t.Vybery},     {"Sest_StavKasy_Trzby", &t.Trzby},
+        {"Sest_StavKasy_Prodeje", &t.Prodeje},   {"Sest_StavKasy_PrKauce", &t.PrKauce},
+        {"Sest_StavKasy_VydKauce", &t.VydKauce}, {"Sest_StavKasy_MezisKauci", &t.MezisKauci},
+        {"Sest_StavKasy_Souhrn", &t.Souhrn},
+    };
+    for (const auto& [name, text] : labels)
+        c.setLabel(sheet, QString::fromLatin1(name), *text);
+    return show(p, sheet);
+}
+
+bool contractList(AppWindows& windows) {
+    return list(windows, QStringLiteral("Sest_SeznamSmluv"), true);
+}
+
+bool contract(AppWindows& windows) {
+    const Printing p = find(windows);
+    if (!p.ok())
+        return false;
+    TDM& dm = p.dm();
+    const auto cleanup = qScopeGuard([&dm] { clearDocumentFilters(dm); });
+    const PartyRecords r = narrowToContractParties(dm);
+    if (r.companyNamed && r.companies != 1) {
+        p.dialogs().error(QStringLiteral("Nelze dohledat firmu pro tisk smlouvy!!!"));
+        dm.tabFirmy->setFilter(noRecordFilter());
+    }
+    if (r.customerNamed && r.customers != 1) {
+        p.dialogs().error(QStringLiteral("Nelze dohledat zákazníka pro tisk smlouvy!!!"));
+        dm.tabZakaznici->setFilter(noRecordFilter());
+    }
+    dm.tabSystem->first();
+    return show(p, QStringLiteral("Sest_Smlouva"));
+}
+
+bool invoice(AppWindows& windows) {
+    const Printing p = find(windows);
+    if (!p.ok())
+        return false;
+    TDM& dm = p.dm();
+    const auto cleanup = qScopeGuard([&dm] { clearDocumentFilters(dm); });
+    narrowToContractParties(dm);
+    dm.tabSystem->first();
+    return show(p, invoiceSheetName(*dm.tabSmlouvy));
+}
+
+bool contractCopy(AppWindows& windows) {
+    const Printing p = find(windows);
+    if (!p.ok())
+        return false;
+    TDM& dm = p.dm();
+    Table& c = *dm.tabSmlouvy;
+    if (c.isEmpty()) {
+        p.dialogs().error(QStringLiteral("V seznamu není žádná smlouva pro zkopírování!"));
+        return false;
+    }
+    if (c.field(QStringLiteral("Ukoncena")).asBoolean() &&
+        p.dialogs().message(MessageKind::Warning,
+                            QStringLiteral("Tato smlouva již byla ukončena - opravdu tisknout "
+                                           "kopii?"),
+                            Yes | No) != Yes)
+        return false;
+    const auto cleanup = qScopeGuard([&dm] { clearDocumentFilters(dm); });
+    if (!prepareCopy(p))
+        return false;
+    dm.tabSystem->first();
+    return show(p, QStringLiteral("Sest_Smlouva"));
+}
+
+bool invoiceCopy(AppWindows& windows) {
+    const Printing p = find(windows);
+    if (!p.ok())
+        return false;
+    TDM& dm = p.dm();
+    Table& c = *dm.tabSmlouvy;
+    if (c.isEmpty()) {
+        p.dialogs().error(QStringLiteral("Není žádná faktura pro zkopírování!"));
+        return false;
+    }
+    if (!c.field(QStringLiteral("Ukoncena")).asBoolean()) {
+        if (p.dialogs().message(MessageKind::Warning,
+                                QStringLiteral("Tato smlouva ještě nebyla ukončena - "
+                                               "vyfiltrovat ukončené?"),
+                                Yes | No) == Yes) {
+            c.setFilter(QStringLiteral("Ukoncena=True"));
+            c.setFiltered(true);
+        }
+        return false;
+    }
+    // The form is chosen before the goods filter moves anything.
+    const QString form = invoiceSheetName(c);
+    const auto cleanup = qScopeGuard([&dm] { clearDocumentFilters(dm); });
+    if (!prepareCopy(p))
+        return false;
+    dm.tabSystem->first();
+    return show(p, form);
+}
+
+} // namespace vrn::print

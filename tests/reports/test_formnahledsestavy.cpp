@@ -1,0 +1,364 @@
+// The preview window and the e-mail window driven offscreen with scripted dialogs: paging,
+// zoom, the exports, e-mail through the mail hand-over, and the print calls of the windows.
+#include "ReportsFixture.h"
+
+#include "report/ReportModel.h"
+#include "reports/Catalogue.h"
+#include "reports/ui/FormNahledSestavy.h"
+#include "reports/ui/FormOdesliReport.h"
+#include "reports/ui/FormSestavy.h"
+#include "reports/ui/PrintCalls.h"
+#include "widgets/AppWindows.h"
+#include "widgets/ZobrazeniReportu.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vrn;
+
+namespace {
+
+// The three windows as start-up makes them, over a shop with the given number of goods.
+struct Windows : ReportsFixture {
+    AppWindows registry;
+    TFormNahledSestavy preview{dialogs, clock, dir, &registry};
+    TformOdesliReport mail{dialogs, nullptr};
+    std::unique_ptr<TFormSestavy> holder;
+    struct Sent {
+        int calls = 0;
+        QString to, subject, body, attachment;
+        bool attachmentExisted = false;
+    } sent;
+    int handoverResult = 0;
+
+    explicit Windows(int goods) {
+        add(*dm->tabKody, {{"Kod", QStringLiteral("1")}, {"Popis", QStringLiteral("Nářadí")}});
+        for (int i = 1; i <= goods; ++i)
+            add(*dm->tabSklad, {{"Kod", QStringLiteral("1")},
+                                {"Ev_cislo", QString::number(i)},
+                                {"Popis", QStringLiteral("Zboží %1").arg(i)},
+                                {"Poloha", QStringLiteral("Na skladě")}});
+        holder = std::make_unique<TFormSestavy>(*dm);
+        registry.add(&preview);
+        registry.add(&mail);
+        registry.add(holder.get());
+        mail.setHandover([this](const QString& to, const QString& subject, const QString& body,
+                                const QString& attachment) {
+            ++sent.calls;
+            sent = {sent.calls, to, subject, body, attachment, QFile::exists(attachment)};
+            return handoverResult;
+        });
+    }
+    ~Windows() { preview.hide(); }
+    // A contract for goods 1/1 of the given customer, finished with an invoice when dueDays
+    // is given.
+    void contract(const QString& number, qint64 customer, const char* dueDays = nullptr) {
+        Table& t = *dm->tabSmlouvy;
+        t.insert();
+        put(t, {{"Cislo_smlouvy", number},
+                {"Pocatek", QStringLiteral("01.03.2008 08:00")},
+                {"Konec", QStringLiteral("03.03.2008 08:00")},
+                {"Kauce", QStringLiteral("500")},
+                {"Castka", QStringLiteral("300")},
+                {"DPH", QStringLiteral("0")},
+                {"Kod", QStringLiteral("1")},
+                {"Ev_cislo", QStringLiteral("1")},
+                {"Ukoncena", dueDays != nullptr},
+                {"Splatnost", QString::fromLatin1(dueDays ? dueDays : "0")}});
+        if (dueDays)
+            t.field(QStringLiteral("Cislo_faktury"))
+                .setAsString(QString(number).replace(7, 1, 'F'));
+        if (customer)
+            t.field(QStringLiteral("ID_zakaznika")).setValue(customer);
+        t.post();
+    }
+    qint64 customer() {
+        return addWithId(*dm->tabZakaznici, {{"Jmeno", QStringLiteral("Jan")},
+                                             {"Prijmeni", QStringLiteral("Novák")},
+                                             {"Rodne_c", QStringLiteral("1")},
+                                             {"Cislo_OP", QStringLiteral("2")},
+                                             {"Ulice_CP", QStringLiteral("A 1")},
+                                             {"Obec", QStringLiteral("Brno")},
+                                             {"PSC", QStringLiteral("60200")}});
+    }
+    QString shownSheet() const { return preview.RV->Report ? preview.RV->Report->Name : QString(); }
+    bool filtersRemoved() const {
+        return !dm->tabSmlouvy->filtered() && !dm->tabSklad->filtered() &&
+               !dm->tabZakaznici->filtered() && !dm->tabFirmy->filtered();
+    }
+    QString page() const { return preview.CurPageLabel->text(); }
+    bool navigation(bool first, bool prior, bool next, bool last) const {
+        return preview.sbPrvniStrana->isEnabled() == first &&
+               preview.sbMinulaStrana->isEnabled() == prior &&
+               preview.sbDalsiStrana->isEnabled() == next &&
+               preview.sbPosledniStrana->isEnabled() == last;
+    }
+};
+
+} // namespace
+
+class TestFormNahledSestavy : public QObject {
+    Q_OBJECT
+private slots:
+    void onePageDisablesNavigation();
+    void goToPage();
+    void zoomPanel();
+    void exports();
+    void exportFailureIsReported();
+    void mail();
+    void mailWithoutMailProgram();
+    void accessibleNames();
+    void contractCopies();
+    void invoiceCopies();
+    void listsResetTheirTotals();
+};
+
+void TestFormNahledSestavy::onePageDisablesNavigation() {
+    Windows w(3);
+    QVERIFY(print::goodsList(w.registry, false));
+    QVERIFY(w.preview.isVisible());
+    QCOMPARE(w.page(), QStringLiteral("1 / 1"));
+    QVERIFY(w.navigation(false, false, false, false));
+    QVERIFY(!w.preview.SPJdiNaStranu->isEnabled());
+    QCOMPARE(w.preview.RV->ReportName, QStringLiteral("Seznam zboží..."));
+    QCOMPARE(w.preview.RV->accessibleName(), QStringLiteral("Stránka 1 / 1"));
+}
+
+void TestFormNahledSestavy::goToPage() {
+    Windows w(250);
+    QVERIFY(print::goodsList(w.registry, false));
+    QCOMPARE(w.preview.RV->PageCount(), 5);
+    QCOMPARE(w.page(), QStringLiteral("1 / 5"));
+    QVERIFY(w.navigation(false, false, true, true));
+
+    w.dialogs.expectInput(QStringLiteral("Skočit na stranu číslo:"), QStringLiteral("3"));
+    w.preview.SPJdiNaStranuClick();
+    QCOMPARE(w.page(), QStringLiteral("3 / 5"));
+    QVERIFY(w.navigation(true, true, true, true));
+
+    w.dialogs.expectInput(QStringLiteral("Skočit na stranu číslo:"), QStringLiteral("abc"))
+        .expectMessage(MessageKind::Error,
+                       QStringLiteral("Číslo strany musí být platné celé číslo!"))
+        .expectInput(QStringLiteral("Skočit na stranu číslo:"), QStringLiteral("0"))
+        .expectMessage(MessageKind::Error, QStringLiteral("Číslo strany musí být v rozsahu 1-5!"))
+        .expectInput(QStringLiteral("Skočit na stranu číslo:"), QStringLiteral("2"), false);
+    w.preview.SPJdiNaStranuClick();
+    w.preview.SPJdiNaStranuClick();
+    w.preview.SPJdiNaStranuClick();
+    QCOMPARE(w.page(), QStringLiteral("3 / 5"));
+
+    w.preview.sbPosledniStranaClick();
+    QCOMPARE(w.page(), QStringLiteral("5 / 5"));
+    QVERIFY(w.navigation(true, true, false, false));
+    w.preview.sbMinulaStranaClick();
+    QCOMPARE(w.page(), QStringLiteral("4 / 5"));
+    w.preview.sbPrvniStranaClick();
+    QCOMPARE(w.page(), QStringLiteral("1 / 5"));
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::zoomPanel() {
+    Windows w(3);
+    QVERIFY(print::goodsList(w.registry, false));
+    QCOMPARE(w.preview.ZoomLabel->text(), QStringLiteral("Aktuální velikost"));
+    w.preview.SpeedButton1Click();
+    QCOMPARE(w.preview.ZoomLabel->text(), QStringLiteral("Zoom 125%"));
+    w.preview.RVMouseDown(Qt::LeftButton);
+    w.preview.RVMouseDown(Qt::LeftButton);
+    QCOMPARE(w.preview.ZoomLabel->text(), QStringLiteral("Zoom 75%"));
+    w.preview.RVMouseDown(Qt::MiddleButton);
+    QCOMPARE(w.preview.ZoomLabel->text(), QStringLiteral("Aktuální velikost"));
+    // The zoom of the previous preview stays in force.
+    w.preview.SpeedButton2Click();
+    QVERIFY(print::goodsCodes(w.registry));
+    QCOMPARE(w.preview.ZoomLabel->text(), QStringLiteral("Zoom 75%"));
+}
+
+void TestFormNahledSestavy::exports() {
+    Windows w(60);
+    QVERIFY(print::goodsList(w.registry, false));
+    QCOMPARE(w.preview.RV->PageCount(), 2);
+    const QString caption = QStringLiteral("Výběr umístění a názvu exportu....");
+    w.dialogs.expectSaveFile(w.dir + QStringLiteral("x.html"))
+        .expectSaveFile(w.dir + QStringLiteral("t.txt"))
+        .expectSaveFile(w.dir + QStringLiteral("s.slk"))
+        .expectSaveFile(w.dir + QStringLiteral("d.pdf"))
+        .expectSaveFile(w.dir + QStringLiteral("plan.jpg"))
+        .expectSaveFile(w.dir + QStringLiteral("obr"))
+        .expectSaveFile(QString());
+    w.preview.SBHtmlExportClick();
+    QVERIFY(QFile::exists(w.dir + QStringLiteral("x.HTML")));
+    // An export renames the report: a later e-mail takes the file's name as its subject.
+    QCOMPARE(w.preview.RV->ReportName, QStringLiteral("x"));
+    w.preview.SBExportTXTClick();
+    QVERIFY(QFile::exists(w.dir + QStringLiteral("t.txt")));
+    w.preview.SBExcelExportClick();
+    QVERIFY(QFile::exists(w.dir + QStringLiteral("s.slk")));
+    w.preview.SBPdfExportClick();
+    QFile pdf(w.dir + QStringLiteral("d.pdf"));
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    QVERIFY(pdf.readAll().contains("/Title"));
+    w.preview.SBImageClick();
+    QVERIFY(QImage(w.dir + QStringLiteral("plan.jpg")).height() == 2 * 1121);
+    w.preview.SBImagesClick();
+    QVERIFY(QFile::exists(w.dir + QStringLiteral("obr_00001.png")));
+    QVERIFY(QFile::exists(w.dir + QStringLiteral("obr_00002.png")));
+    w.preview.SBHtmlExportClick(); // cancelled: nothing happens
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::exportFailureIsReported() {
+    Windows w(3);
+    QVERIFY(print::goodsList(w.registry, false));
+    const QString target = w.dir + QStringLiteral("chybi/x.txt");
+    w.dialogs.expectSaveFile(target).expectMessage(
+        MessageKind::Error, QStringLiteral("Soubor „%1“ nelze uložit.").arg(target));
+    w.preview.SBExportTXTClick();
+    QVERIFY(!QFile::exists(target));
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::mail() {
+    Windows w(3);
+    QVERIFY(print::goodsList(w.registry, false));
+    w.dialogs.expectModal(QStringLiteral("formOdesliReport"));
+    w.preview.SBMailujClick();
+    QCOMPARE(w.mail.edPredmetEmailu->text(), QStringLiteral("Seznam zboží..."));
+    QVERIFY(w.mail.edPrijemcelEmailu_Email->text().isEmpty());
+    w.mail.edPrijemcelEmailu_Email->setText(QStringLiteral("zakaznik@example.org"));
+    w.mail.edTextZpravy->setPlainText(QStringLiteral("Dobrý den"));
+    w.mail.SBPosliZpravuClick();
+    QCOMPARE(w.sent.calls, 1);
+    QCOMPARE(w.sent.to, QStringLiteral("zakaznik@example.org"));
+    QCOMPARE(w.sent.subject, QStringLiteral("Seznam zboží..."));
+    QCOMPARE(w.sent.body, QStringLiteral("Dobrý den"));
+    QCOMPARE(w.sent.attachment, w.dir + QStringLiteral("temp.png"));
+    QVERIFY(w.sent.attachmentExisted);
+    QCOMPARE(w.mail.property("modalResult").toInt(), 1);
+    // Closing the preview removes the picture.
+    w.preview.SBCloseClick();
+    QVERIFY(!w.preview.isVisible());
+    QVERIFY(!QFile::exists(w.dir + QStringLiteral("temp.png")));
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::mailWithoutMailProgram() {
+    Windows w(3);
+    w.handoverResult = -1;
+    QVERIFY(print::goodsList(w.registry, false));
+    w.dialogs.expectModal(QStringLiteral("formOdesliReport"))
+        .expectMessage(MessageKind::Error,
+                       QStringLiteral("Report nelze odeslat: v systému není poštovní program, "
+                                      "kterému by bylo možné zprávu předat."));
+    w.preview.SBMailujClick();
+    w.mail.SBPosliZpravuClick();
+    QCOMPARE(w.sent.calls, 1);
+    QVERIFY(w.sent.to.isEmpty());
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::accessibleNames() {
+    Windows w(3);
+    QCOMPARE(w.preview.accessibleName(), QStringLiteral("Náhled před tiskem..."));
+    QCOMPARE(w.mail.accessibleName(), QStringLiteral("Odeslání reportu e-mailem..."));
+    for (QWidget* window : {static_cast<QWidget*>(&w.preview), static_cast<QWidget*>(&w.mail)})
+        for (QPushButton* b : window->findChildren<QPushButton*>())
+            QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
+    QCOMPARE(w.preview.SBTisk->accessibleName(), QStringLiteral("Tisk"));
+    QCOMPARE(w.preview.SBTisk->toolTip(), QStringLiteral("Tisk aktuálního reportu..."));
+    QCOMPARE(w.mail.edPrijemcelEmailu_Email->accessibleName(), QStringLiteral("E-mail příjemce:"));
+    QCOMPARE(w.mail.edPredmetEmailu->accessibleName(), QStringLiteral("Předmět (nadpis zprávy):"));
+    QCOMPARE(w.mail.edTextZpravy->accessibleName(), QStringLiteral("Text zprávy:"));
+}
+
+void TestFormNahledSestavy::contractCopies() {
+    Windows w(3);
+    w.dialogs.expectMessage(MessageKind::Error,
+                            QStringLiteral("V seznamu není žádná smlouva pro zkopírování!"));
+    QVERIFY(!print::contractCopy(w.registry));
+    w.dialogs.verify();
+
+    const qint64 customer = w.customer();
+    w.contract(QStringLiteral("010308/S001"), customer);
+    QVERIFY(print::contractCopy(w.registry));
+    QCOMPARE(w.shownSheet(), QStringLiteral("Sest_Smlouva"));
+    QVERIFY(w.filtersRemoved());
+
+    // The goods must still exist for a copy.
+    w.dm->tabSklad->first();
+    w.dm->tabSklad->remove();
+    w.preview.hide();
+    QVERIFY(
+        w.dm->tabSmlouvy->locate(QStringLiteral("Cislo_smlouvy"), QStringLiteral("010308/S001")));
+    w.dialogs.expectMessage(MessageKind::Error,
+                            QStringLiteral("Nenalezeno zboží - nelze tisknout kopii!"));
+    QVERIFY(!print::contractCopy(w.registry));
+    QVERIFY(!w.preview.isVisible());
+    QVERIFY(w.filtersRemoved());
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::invoiceCopies() {
+    Windows w(3);
+    const qint64 customer = w.customer();
+    w.contract(QStringLiteral("010308/S001"), customer);
+    w.contract(QStringLiteral("010308/S002"), customer, "14");
+    w.contract(QStringLiteral("010308/S003"), customer, "0");
+    Table& c = *w.dm->tabSmlouvy;
+
+    // An open contract has no invoice: the finished ones are offered.
+    QVERIFY(c.locate(QStringLiteral("Cislo_smlouvy"), QStringLiteral("010308/S001")));
+    w.dialogs.expectMessage(MessageKind::Warning,
+                            QStringLiteral("Tato smlouva ještě nebyla ukončena - vyfiltrovat "
+                                           "ukončené?"),
+                            Yes);
+    QVERIFY(!print::invoiceCopy(w.registry));
+    QVERIFY(c.filtered());
+    QCOMPARE(c.recordCount(), 2);
+    c.setFiltered(false);
+
+    QVERIFY(c.locate(QStringLiteral("Cislo_smlouvy"), QStringLiteral("010308/S002")));
+    QVERIFY(print::invoiceCopy(w.registry));
+    QCOMPARE(w.shownSheet(), QStringLiteral("Sest_FakturaOsoba_Prev"));
+    QVERIFY(w.filtersRemoved());
+    QVERIFY(c.locate(QStringLiteral("Cislo_smlouvy"), QStringLiteral("010308/S003")));
+    QVERIFY(print::invoiceCopy(w.registry));
+    QCOMPARE(w.shownSheet(), QStringLiteral("Sest_FakturaOsoba"));
+
+    // A finished contract asks before a copy of the contract form.
+    w.dialogs.expectMessage(MessageKind::Warning,
+                            QStringLiteral("Tato smlouva již byla ukončena - opravdu tisknout "
+                                           "kopii?"),
+                            No);
+    QVERIFY(!print::contractCopy(w.registry));
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::listsResetTheirTotals() {
+    Windows w(3);
+    ReportsFixture::add(*w.dm->tabKasa, {{"Datum_cas", QStringLiteral("04.03.2008 09:00")},
+                                         {"Typ_transakce", QStringLiteral("Vklad")},
+                                         {"Suma", QStringLiteral("1000")},
+                                         {"DPH", QStringLiteral("0")}});
+    ReportCatalogue& c = w.holder->catalogue();
+    c.totals.cashDeposits = 99990000; // left over from an aborted run
+    QVERIFY(print::cashTransactions(w.registry));
+    const auto* label = static_cast<const TLabel*>(
+        c.sheet(QStringLiteral("Sest_SeznamTransakci"))->findItem(QStringLiteral("SPOVKLADY")));
+    QCOMPARE(label->Caption, QStringLiteral("1000,00 Kč"));
+
+    print::CashStateTexts texts;
+    texts.Souhrn = QStringLiteral("777,00 Kč");
+    QVERIFY(print::cashState(w.registry, texts));
+    QCOMPARE(w.shownSheet(), QStringLiteral("Sest_StavKasy"));
+    QCOMPARE(static_cast<const TLabel*>(c.sheet(QStringLiteral("Sest_StavKasy"))
+                                            ->findItem(QStringLiteral("Sest_StavKasy_Souhrn")))
+                 ->Caption,
+             QStringLiteral("777,00 Kč"));
+}
+
+QTEST_MAIN(TestFormNahledSestavy)
+#include "test_formnahledsestavy.moc"
