@@ -215,6 +215,10 @@ QString Database::sameAsBound(const FieldDef& field) const {
     return test;
 }
 
+QString Database::czechCollation() const {
+    return m_dialect->czechCollation();
+}
+
 QString Database::exactCollation() const {
     return m_dialect->exactCollation();
 }
@@ -400,6 +404,10 @@ void Database::endRead() {
         m_readOwnsTransaction = false;
         execSql(QStringLiteral("COMMIT"));
     }
+}
+
+void Database::beforeBulkLoad() {
+    m_dialect->beforeBulkLoad(*this);
 }
 
 bool Database::checkpoint() {

@@ -103,6 +103,8 @@ public:
 
     // Writes what the write-ahead log holds into the database file and empties the log.
     bool checkpoint();
+    // Prepares the connection for loading many records at once.
+    void beforeBulkLoad();
 
     // Auto-increment counters: the value the next inserted record builds on (last one issued).
     qint64 readCounter(const QString& table);
@@ -122,6 +124,9 @@ public:
     QString sameAsBound(const FieldDef& field) const;
     // Appended to a text comparison that must be exact (case and accents).
     QString exactCollation() const;
+    // Appended to a comparison of a text computed from a column that must stay Czech and
+    // case-insensitive.
+    QString czechCollation() const;
     static QString keyColumn(const FieldDef& field); // column that orders an index key
     static bool needsKeyColumn(const FieldDef& field);
 

@@ -479,8 +479,7 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
     std::stable_sort(cash.begin(), cash.end(),
                      [](const Cash& a, const Cash& b) { return a.when < b.when; });
 
-    // A large page cache keeps the index pages of a big load in memory.
-    db.execSql(QStringLiteral("PRAGMA cache_size=-262144"));
+    db.beforeBulkLoad();
     Transaction tx(db);
     auto table = [](const char* name) -> const TableDef& {
         return *findTableDef(QString::fromLatin1(name));

@@ -252,7 +252,7 @@ private:
                     value = QStringLiteral("");
                 m_binds << static_cast<int>(value.size()) << value;
                 return QStringLiteral("substr(%1, 1, ?) %2 ?%3")
-                    .arg(col, op, ci ? QString() : binary);
+                    .arg(col, op, ci ? m_dialect.czechCollation() : binary);
             }
             if (op == QLatin1String("=") && !ci) {
                 // The first test can use the column's index; the second makes it exact.

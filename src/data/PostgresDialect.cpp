@@ -98,6 +98,8 @@ public:
                               "current_schema() AND tablename = ?");
     }
 
+    // A function of a column keeps the column's collation here.
+    QString czechCollation() const override { return {}; }
     QString exactCollation() const override { return QStringLiteral(" COLLATE \"C\""); }
     QString folded(const QString& expression) const override {
         return QStringLiteral("lower((%1)::text COLLATE \"und-x-icu\")").arg(expression);
@@ -150,6 +152,7 @@ public:
     // The server keeps its own files consistent; there is no check to run from a client.
     QStringList integrityProblems(Database&) override { return {}; }
     bool checkpoint(Database&) override { return true; }
+    void beforeBulkLoad(Database&) override {}
 
 private:
     QSet<QString> m_locks;

@@ -40,6 +40,9 @@ public:
     // One bound parameter: the table name; yields one row with a count.
     virtual QString tableExistsSql() const = 0;
 
+    // Matching: appended to a comparison of a text computed from a column (a prefix), which has
+    // lost the column's case-insensitive Czech collation on some engines.
+    virtual QString czechCollation() const = 0;
     // Matching: appended to a text comparison that must be exact (case and accents).
     virtual QString exactCollation() const = 0;
     // A text expression with case folded the Czech way, for searching pieces of text; the
@@ -65,6 +68,8 @@ public:
 
     // The engine's own consistency check; problems in Czech.
     virtual QStringList integrityProblems(Database& db) = 0;
+    // Prepares the connection for loading many records at once.
+    virtual void beforeBulkLoad(Database& db) = 0;
     // Flushes a write-ahead log where there is one.
     virtual bool checkpoint(Database& db) = 0;
 };

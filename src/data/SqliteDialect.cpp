@@ -21,7 +21,7 @@ namespace vrn {
 
 namespace {
 
-int czechCollation(void*, int lenA, const void* a, int lenB, const void* b) {
+int czechCompareCallback(void*, int lenA, const void* a, int lenB, const void* b) {
     return czechCompareUtf8(static_cast<const char*>(a), lenA, static_cast<const char*>(b), lenB);
 }
 
@@ -99,7 +99,7 @@ public:
 
     void prepareConnection(Database& db, bool readOnly) override {
         sqlite3* h = handleOf(db);
-        if (sqlite3_create_collation_v2(h, "CZ", SQLITE_UTF8, nullptr, czechCollation, nullptr) !=
+        if (sqlite3_create_collation_v2(h, "CZ", SQLITE_UTF8, nullptr, czechCompareCallback, nullptr) !=
                 SQLITE_OK ||
             sqlite3_create_function_v2(h, "vrn_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                        nullptr, foldFunction, nullptr, nullptr,
@@ -152,6 +152,7 @@ public:
                               "name = ?");
     }
 
+    QString czechCollation() const override { return QStringLiteral(" COLLATE CZ"); }
     QString exactCollation() const override { return QStringLiteral(" COLLATE BINARY"); }
     QString folded(const QString& expression) const override {
         return QStringLiteral("vrn_fold(%1)").arg(expression);
@@ -218,6 +219,11 @@ public:
                 problems << QStringLiteral("Kontrola databáze: %1").arg(line);
         }
         return problems;
+    }
+
+    // A large page cache keeps index building of a big load in memory.
+    void beforeBulkLoad(Database& db) override {
+        db.execSql(QStringLiteral("PRAGMA cache_size=-262144"));
     }
 
     bool checkpoint(Database& db) override {

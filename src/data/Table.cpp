@@ -954,7 +954,8 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
             const QString s = v.toString().isNull() ? QStringLiteral("") : v.toString();
             const QString exact = options.caseInsensitive ? QString() : m_db.exactCollation();
             if (options.partialKey) {
-                conds << QStringLiteral("substr(%1, 1, ?) = ?%2").arg(col, exact);
+                conds << QStringLiteral("substr(%1, 1, ?) = ?%2")
+                             .arg(col, options.caseInsensitive ? m_db.czechCollation() : exact);
                 condBinds << static_cast<int>(s.size()) << s;
             } else if (options.caseInsensitive) {
                 conds << col + QStringLiteral(" = ?");

@@ -2,6 +2,7 @@
 
 #include "data/CzechText.h"
 #include "data/Database.h"
+#include "data/SqlDialect.h"
 #include "data/FieldValue.h"
 #include "data/Table.h"
 #include "settings/IniFile.h"
@@ -83,7 +84,7 @@ SearchCondition allFieldsCondition(Table& table, const QString& folded) {
         const QString col = Database::quoted(f.name);
         switch (f.type) {
         case FieldType::String:
-            terms << QStringLiteral("vrn_fold(%1)").arg(col) + like;
+            terms << table.database().dialect().folded(col) + like;
             out.binds << pattern;
             break;
         case FieldType::AutoInc:
@@ -233,8 +234,9 @@ bool findInField(Table& table, int field, const QString& text, bool caseSensitiv
     QString pattern = likePattern(folded);
     pattern.remove(0, 1); // only the beginning
     QSqlQuery q = table.database().run(
-        QStringLiteral("SELECT _rid FROM %1 WHERE vrn_fold(%2) LIKE ? ESCAPE '!' LIMIT %3")
-            .arg(Database::quoted(table.name()), Database::quoted(def.name))
+        QStringLiteral("SELECT _rid FROM %1 WHERE %2 LIKE ? ESCAPE '!' LIMIT %3")
+            .arg(Database::quoted(table.name()),
+                 table.database().dialect().folded(Database::quoted(def.name)))
             .arg(kMaxCandidates + 1),
         {pattern});
     QList<qint64> candidates;

@@ -268,6 +268,11 @@ private Q_SLOTS:
             << "typ_TRANSAKCE='TRŽBA'" << int(FilterCaseInsensitive) << QStringList{"100", "300"};
         QTest::newRow("prefix") << "Typ_transakce='V*'" << int(FilterPrefixWildcard)
                                 << QStringList{"200", "-50"};
+        QTest::newRow("prefix, case-insensitive")
+            << "Typ_transakce='vý*'" << int(FilterPrefixWildcard | FilterCaseInsensitive)
+            << QStringList{"-50"};
+        QTest::newRow("prefix, case-sensitive") << "Typ_transakce='v*'"
+                                                << int(FilterPrefixWildcard) << QStringList{};
         QTest::newRow("star is literal without option")
             << "Typ_transakce='V*'" << 0 << QStringList{};
         QTest::newRow("and or parens")

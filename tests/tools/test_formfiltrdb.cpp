@@ -148,7 +148,6 @@ void TestFormFiltrDB::dateAndCurrencyConditionsWithAndOr() {
     addCondition(form, QStringLiteral("Poznamka"), QStringLiteral("="), QStringLiteral("V*"));
     form.CastiSlov->setChecked(true);
     form.tlAktFiltr->click();
-    QEXPECT_FAIL("", "the data layer compares a prefix without the Czech collation", Continue);
     QCOMPARE(notes(*fx.dm->tabKasa), QStringList({"velký", "výběr"}));
     form.VelkaMala->setChecked(true);
     form.tlAktFiltr->click();
