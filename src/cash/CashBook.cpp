@@ -6,6 +6,7 @@
 #include "data/Error.h"
 #include "data/Filter.h"
 #include "data/Schema.h"
+#include "data/SqlDialect.h"
 #include "data/Table.h"
 
 #include <QRegularExpression>
@@ -183,7 +184,8 @@ CashTotals sumCashBook(Database& db, const QString& where, const QVariantList& b
 CashTotals cashState(Table& kasa) {
     CompiledFilter where;
     if (kasa.filtered() && !kasa.filter().trimmed().isEmpty())
-        where = compileFilter(kasa.filter(), kasa.def(), kasa.filterOptions());
+        where = compileFilter(kasa.filter(), kasa.def(), kasa.filterOptions(),
+                              kasa.database().dialect());
     const CashTotals totals = sumCashBook(kasa.database(), where.sql, where.binds);
     if (kasa.isOpen())
         kasa.last();

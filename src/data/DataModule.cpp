@@ -4,6 +4,7 @@
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "data/MoneyRules.h"
+#include "data/ServerSetting.h"
 #include "data/UiHooks.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,7 @@ bool TDM::connect() {
     for (;;) {
         try {
             m_db = std::make_unique<Database>(ProgramDir + QStringLiteral("DATA/"));
+            describeConnection();
             ConnectFailed = false;
             ConnectError.clear();
             ConnectErrorDetail.clear();
@@ -80,6 +82,24 @@ bool TDM::connect() {
             return false;
         }
     }
+}
+
+void TDM::describeConnection() {
+    ServerName.clear();
+    DatabaseName = QStringLiteral("VRN");
+    Protocol = 0;
+    if (!m_db || !m_db->isServer())
+        return;
+    try {
+        const ServerConnection c = ServerConnection::parse(m_db->serverConnection());
+        ServerName = c.service.isEmpty() ? c.host : c.service;
+        if (!c.port.isEmpty())
+            ServerName += u':' + c.port;
+        DatabaseName = c.dbname;
+    } catch (const Error&) {
+        // The connection opened, so the text parsed before; nothing to describe otherwise.
+    }
+    Protocol = 1;
 }
 
 void TDM::DMCreate() {

@@ -64,6 +64,9 @@ public:
     std::function<void(Table&)> rightsWindowAfterScroll;
 
     Database* database() { return m_db.get(); }
+    // ServerName, DatabaseName and Protocol from the open connection: empty, "VRN" and 0 for the
+    // embedded database; the server, its database and 1 (TCP/IP) for a server.
+    void describeConnection();
     // All table objects in the order they are opened.
     const std::vector<Table*>& tables() const { return m_tables; }
     Table* tableByName(const QString& name) const;

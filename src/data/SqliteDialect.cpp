@@ -99,8 +99,8 @@ public:
 
     void prepareConnection(Database& db, bool readOnly) override {
         sqlite3* h = handleOf(db);
-        if (sqlite3_create_collation_v2(h, "CZ", SQLITE_UTF8, nullptr, czechCompareCallback, nullptr) !=
-                SQLITE_OK ||
+        if (sqlite3_create_collation_v2(h, "CZ", SQLITE_UTF8, nullptr, czechCompareCallback,
+                                        nullptr) != SQLITE_OK ||
             sqlite3_create_function_v2(h, "vrn_fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                        nullptr, foldFunction, nullptr, nullptr,
                                        nullptr) != SQLITE_OK)

@@ -2,8 +2,8 @@
 
 #include "data/CzechText.h"
 #include "data/Database.h"
-#include "data/SqlDialect.h"
 #include "data/FieldValue.h"
+#include "data/SqlDialect.h"
 #include "data/Table.h"
 #include "settings/IniFile.h"
 

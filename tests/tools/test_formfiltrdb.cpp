@@ -2,6 +2,7 @@
 
 #include "data/Error.h"
 #include "data/Filter.h"
+#include "data/SqlDialect.h"
 #include "tools/ui/FormFiltrDB.h"
 
 #include <QCheckBox>
@@ -179,7 +180,8 @@ void TestFormFiltrDB::refusedConditionKeepsTheWindowAndTheTableUnfiltered() {
                  QStringLiteral("31.02.2024 00:00:00"));
     QString message;
     try {
-        compileFilter(form.conditions().filterText(), fx.dm->tabKasa->def(), FilterCaseInsensitive);
+        compileFilter(form.conditions().filterText(), fx.dm->tabKasa->def(), FilterCaseInsensitive,
+                      fx.dm->database()->dialect());
     } catch (const Error& e) {
         message = e.message();
     }

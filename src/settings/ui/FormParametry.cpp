@@ -6,6 +6,7 @@
 #include "data/Error.h"
 #include "settings/BackupSettings.h"
 #include "settings/IniFile.h"
+#include "settings/ui/ServerConnectionDialog.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/WindowPlacementUi.h"
@@ -350,8 +351,19 @@ void TFormParametry::refreshCopies() {
     m_dm.RoundingMode = std::max(0, EdZpZaokr->checkedId());
     LabServer->setText(m_dm.ServerName);
     labDatabaze->setText(m_dm.DatabaseName);
-    labProtokol->setText(m_dm.Protocol == 0 ? QStringLiteral("Lokální")
-                                            : QString::number(m_dm.Protocol));
+    switch (m_dm.Protocol) {
+    case 0:
+        labProtokol->setText(QStringLiteral("Lokální"));
+        break;
+    case 1:
+        labProtokol->setText(QStringLiteral("TCP/IP"));
+        break;
+    case 2:
+        labProtokol->setText(QStringLiteral("IPX/SPX"));
+        break;
+    default:
+        labProtokol->setText(QStringLiteral("Neznámý"));
+    }
 }
 
 QStringList TFormParametry::fallbackWarnings() const {
@@ -461,8 +473,15 @@ void TFormParametry::spVyberAdresarClick() {
 }
 
 void TFormParametry::tlNastavServerClick() {
-    // The server's set-up belongs to the server connection; nothing to set on the embedded
-    // database.
+    ServerConnectionDialog dialog(m_dm.ProgramDir, m_dialogs, this);
+    if (m_dialogs.showModal(&dialog) != QDialog::Accepted)
+        return;
+    // Every open window holds the data module's tables, so the new connection is taken up by the
+    // next start rather than by rebuilding the tables under the windows' feet.
+    m_dialogs.message(MessageKind::Information,
+                      QStringLiteral("Nastavení databázového serveru je uloženo. Projeví se po "
+                                     "novém spuštění programu."),
+                      Ok);
 }
 
 void TFormParametry::showEvent(QShowEvent* event) {
