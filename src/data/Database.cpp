@@ -209,7 +209,7 @@ bool Database::isServer() const {
 }
 
 QString Database::sameAsBound(const FieldDef& field) const {
-    const QString test = m_dialect->nullSafeEquals(quoted(field.name));
+    QString test = m_dialect->nullSafeEquals(quoted(field.name));
     if (field.type == FieldType::String)
         return test + m_dialect->exactCollation();
     return test;

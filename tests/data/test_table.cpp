@@ -271,8 +271,8 @@ private Q_SLOTS:
         QTest::newRow("prefix, case-insensitive")
             << "Typ_transakce='vý*'" << int(FilterPrefixWildcard | FilterCaseInsensitive)
             << QStringList{"-50"};
-        QTest::newRow("prefix, case-sensitive") << "Typ_transakce='v*'"
-                                                << int(FilterPrefixWildcard) << QStringList{};
+        QTest::newRow("prefix, case-sensitive")
+            << "Typ_transakce='v*'" << int(FilterPrefixWildcard) << QStringList{};
         QTest::newRow("star is literal without option")
             << "Typ_transakce='V*'" << 0 << QStringList{};
         QTest::newRow("and or parens")
