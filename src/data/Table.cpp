@@ -755,6 +755,35 @@ void Table::postChangedFields(qint64 rid) {
                 QStringLiteral("table %1, record %2").arg(m_def.name).arg(rid));
 }
 
+void Table::addToField(const QString& name, const QVariant& delta) {
+    checkBrowse();
+    if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
+        throw Error(QStringLiteral("V tabulce „%1“ není žádný záznam.").arg(m_def.name));
+    const int fi = m_def.fieldIndex(name);
+    if (fi < 0)
+        throw Error(QStringLiteral("Pole „%1“ v tabulce „%2“ neexistuje.").arg(name, m_def.name));
+    const FieldDef& f = m_def.fields[fi];
+    Q_ASSERT(!f.calculated && f.type != FieldType::String && f.type != FieldType::AutoInc);
+    const qint64 rid = m_rows[static_cast<size_t>(m_pos)].rid;
+    const QVariant step = databaseValue(f, toStorage(f, delta));
+    const QString col = Database::quoted(f.name);
+    {
+        Transaction tx(m_db);
+        QSqlQuery q =
+            m_db.run(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE _rid = ?")
+                         .arg(Database::quoted(m_def.name), col),
+                     {step, rid});
+        if (q.numRowsAffected() != 1)
+            throw Error(QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.")
+                            .arg(m_def.name));
+        tx.commit();
+    }
+    TableRow stored;
+    if (readByRid(rid, false, stored))
+        m_rows[static_cast<size_t>(m_pos)] = std::move(stored);
+    changed();
+}
+
 void Table::remove() {
     checkBrowse();
     if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))

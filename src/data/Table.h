@@ -126,6 +126,10 @@ public:
     void post();
     void cancel();
     void remove(); // deletes the current record
+    // Adds delta to a numeric field of the current record in the database itself (x = x + delta;
+    // an empty value counts as 0), so that two workstations adding at once both count. Runs in
+    // the caller's transaction when there is one; the current record is read back.
+    void addToField(const QString& field, const QVariant& delta);
 
     // Filter.
     void setFilter(const QString& expression);

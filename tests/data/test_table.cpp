@@ -507,6 +507,31 @@ private Q_SLOTS:
         }
     }
 
+    // Counters kept by the invoicing: two workstations adding to one record both count, even
+    // when each reads the record before the other writes.
+    void additionsFromTwoConnectionsBothCount() {
+        Database other(m_tmp->db.dataDir());
+        Table mine = table("Sklad");
+        mine.open();
+        mine.insert();
+        mine.field("Kod").setValue(1);
+        mine.field("Ev_cislo").setValue(1);
+        mine.field("Popis").setValue("Vrtačka");
+        mine.field("Poloha").setValue("Na skladě");
+        mine.field("Pujcek").setValue(3);
+        mine.post();
+        Table theirs(other, *findTableDef("Sklad"));
+        theirs.open();
+        mine.addToField("Pujcek", 1);
+        mine.addToField("Zisk", QStringLiteral("0,10"));
+        theirs.addToField("Pujcek", 1);
+        theirs.addToField("Zisk", QStringLiteral("0,20"));
+        QCOMPARE(theirs.field("Pujcek").asInteger(), 5);
+        mine.refresh();
+        QCOMPARE(mine.field("Pujcek").asInteger(), 5);
+        QCOMPARE(mine.field("Zisk").asString(), QStringLiteral("0,3"));
+    }
+
     void afterScrollAndCalcFieldsRun() {
         Table t = table("Pokladna");
         int scrolls = 0;
