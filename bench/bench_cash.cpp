@@ -1,5 +1,6 @@
 // The cash state over a large cash book against one plain SQL aggregate over the same file that
 // computes the same sums and counts. Usage: bench_cash WORKDIR
+#include "BenchSupport.h"
 #include "cash/CashBook.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
@@ -21,18 +22,6 @@
 using namespace vrn;
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-QTextStream out(stdout);
-
-void line(const QString& s) {
-    out << s << '\n';
-    out.flush();
-}
 
 // The reference, written out by hand: conditional sums per kind, the amount with VAT rounded
 // by the cash rule in integer arithmetic.

@@ -2,6 +2,7 @@
 // texts) over 10,000 and 100,000 records, held against drawing the same texts straight into
 // page pictures without the engine. Usage: bench_report <workdir>
 
+#include "BenchSupport.h"
 #include "report/ReportEngine.h"
 
 #include <QDir>
@@ -125,11 +126,6 @@ std::vector<std::unique_ptr<QPicture>> straight(MemoryDataSet& ds) {
     if (p.isActive())
         p.end();
     return pages;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The record search's all-fields routine (no window) on 100,000 contracts, for a text that only
 // the last record holds, beside one plain SQL statement that finds that record by testing every
 // field as text. Usage: bench_search WORKDIR
+#include "BenchSupport.h"
 #include "data/Clock.h"
 #include "data/CzechText.h"
 #include "data/DataModule.h"
@@ -23,18 +24,6 @@
 using namespace vrn;
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-QTextStream out(stdout);
-
-void line(const QString& s) {
-    out << s << '\n';
-    out.flush();
-}
 
 // Written into the last contract once, when the sample database is made.
 const QString kMarker = QStringLiteral("Reklamace Ťuhýk");

@@ -1,6 +1,7 @@
 // The table layer on a database server against plain SQL through the same driver: a throwaway
 // PostgreSQL cluster gets the sample cash book (1,000,000 records) and both read the same
 // filtered scan. Usage: bench_server WORKDIR
+#include "BenchSupport.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -22,19 +23,7 @@
 
 using namespace vrn;
 
-namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-void line(const QString& s) {
-    QTextStream out(stdout);
-    out << s << '\n';
-}
-
-} // namespace
+namespace {} // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -5,6 +5,7 @@
 //   bench_startup WORKDIR        runs the measurement; last line "startup ms: T"
 //   bench_startup --child MODE DIR   one start (MODE: vrn or bare), used by the measurement
 
+#include "BenchSupport.h"
 #include "app/ui/Shell.h"
 #include "data/Clock.h"
 #include "widgets/QtDialogs.h"
@@ -75,11 +76,6 @@ double runOnce(const QString& mode, const QString& dir) {
     const QByteArray line = p.readLine();
     p.waitForFinished(60000);
     return line.startsWith("SHOWN") ? ms : -1;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? -1 : v[v.size() / 2];
 }
 
 } // namespace

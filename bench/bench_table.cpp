@@ -1,6 +1,7 @@
 // Table layer against plain SQL on a large sample database: a filtered scan of the cash book
 // with its calculated fields, the first screen of a filtered indexed cursor, locating a contract
 // and switching the contract index. Usage: bench_table WORKDIR
+#include "BenchSupport.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Database.h"
@@ -22,18 +23,6 @@
 using namespace vrn;
 
 namespace {
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-QTextStream out(stdout);
-
-void line(const QString& s) {
-    out << s << '\n';
-    out.flush();
-}
 
 const QString kFilter = QStringLiteral("Typ_transakce='Tržba'");
 
