@@ -1,6 +1,7 @@
 #include "app/ui/FormVRN.h"
 #include "app/ui/Shell.h"
 #include "app/ui/VrnApplication.h"
+#include "backup/BackupJobs.h"
 #include "data/Clock.h"
 #include "data/ErrorReport.h"
 #include "data/ProgramDir.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
     // Installed before anything else runs.
     vrn::installCrashHandler(dir);
     vrn::ExceptionHandler handler(dir, dialogs, clock);
+    // A backup that a crash interrupted is finished or undone before anyone relies on it.
+    vrn::recoverInterruptedBackups(dir, clock.now());
     handler.setRecipient([dir] {
         vrn::IniFile setup(dir + QStringLiteral("SETUP.INI"));
         return setup.readString(QStringLiteral("SETUP"), QStringLiteral("E-mail podpory"), {});

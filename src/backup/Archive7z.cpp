@@ -12,13 +12,27 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vrn {
+
+std::function<void(const char* step)> archiveStepHook;
 
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
+
+void step(const char* name) {
+    if (archiveStepHook)
+        archiveStepHook(name);
+}
 
 struct ArchiveDeleter {
     void operator()(archive* a) const {
@@ -72,16 +86,11 @@ public:
             m_detail = m_files.detail();
             return false;
         }
-        m_committed = true;
         return true;
     }
 
-    // A failed archive leaves none of its new files behind.
     void discard() {
         m_files.cancel();
-        if (m_committed)
-            for (const QString& f : std::as_const(m_written))
-                QFile::remove(f);
         m_written.clear();
     }
 
@@ -110,7 +119,6 @@ private:
     QByteArray m_pending;
     QStringList m_written;
     SafeFileGroup m_files;
-    bool m_committed = false;
     QString m_error;
     QString m_detail;
 };
@@ -127,33 +135,140 @@ la_ssize_t sinkWrite(archive*, void* client, const void* buffer, size_t length) 
     throw Error(QStringLiteral("Archiv „%1“ nelze zapsat: %2").arg(archivePath, why), detail);
 }
 
-std::vector<QByteArray> nativeNames(const QStringList& volumes) {
-    std::vector<QByteArray> out;
-    out.reserve(static_cast<size_t>(volumes.size()));
-    for (const QString& v : volumes)
-        out.push_back(QFile::encodeName(v));
-    return out;
+// The volumes of a split archive read as one stream of bytes. libarchive's own reading of a
+// file list switches files inside its read-ahead buffer and, for some cut points, hands the 7z
+// reader bytes of the wrong volume when a read or a seek straddles a volume boundary (an
+// archive that reads whole fails when cut at 100 or 200 bytes). Here libarchive sees one
+// seekable file and never learns where the cuts are.
+class VolumeStream {
+public:
+    explicit VolumeStream(const QStringList& volumes) {
+        qint64 start = 0;
+        for (const QString& v : volumes) {
+            const qint64 size = QFileInfo(v).size();
+            m_parts.push_back({v, start, size});
+            start += size;
+        }
+        m_total = start;
+        m_buffer.resize(static_cast<qsizetype>(kChunk));
+    }
+
+    la_ssize_t read(archive* a, const void** out) {
+        *out = m_buffer.constData();
+        qint64 filled = 0;
+        while (filled < kChunk && m_pos < m_total) {
+            const size_t i = partAt(m_pos);
+            if (!openPart(a, i))
+                return -1;
+            const Part& p = m_parts[i];
+            const qint64 inPart = m_pos - p.start;
+            if (m_file.pos() != inPart && !m_file.seek(inPart))
+                return failed(a, p.path, m_file.errorString());
+            const qint64 want = std::min(kChunk - filled, p.size - inPart);
+            const qint64 got = m_file.read(m_buffer.data() + filled, want);
+            if (got != want) // a volume shorter than when the list was made
+                return failed(a, p.path, m_file.errorString());
+            filled += got;
+            m_pos += got;
+        }
+        return static_cast<la_ssize_t>(filled);
+    }
+
+    la_int64_t seek(la_int64_t offset, int whence) {
+        qint64 target = offset;
+        if (whence == SEEK_CUR)
+            target += m_pos;
+        else if (whence == SEEK_END)
+            target += m_total;
+        if (target < 0)
+            return ARCHIVE_FATAL;
+        m_pos = std::min<qint64>(target, m_total);
+        return m_pos;
+    }
+
+    la_int64_t skip(la_int64_t request) {
+        const qint64 before = m_pos;
+        m_pos = std::min<qint64>(m_pos + std::max<la_int64_t>(request, 0), m_total);
+        return m_pos - before;
+    }
+
+private:
+    struct Part {
+        QString path;
+        qint64 start = 0;
+        qint64 size = 0;
+    };
+
+    size_t partAt(qint64 pos) const {
+        const auto it = std::upper_bound(m_parts.begin(), m_parts.end(), pos,
+                                         [](qint64 p, const Part& part) { return p < part.start; });
+        return static_cast<size_t>(it - m_parts.begin()) - 1;
+    }
+
+    bool openPart(archive* a, size_t i) {
+        if (m_open == static_cast<qsizetype>(i))
+            return true;
+        m_file.close();
+        m_file.setFileName(m_parts[i].path);
+        if (!m_file.open(QIODevice::ReadOnly)) {
+            failed(a, m_parts[i].path, m_file.errorString());
+            m_open = -1;
+            return false;
+        }
+        m_open = static_cast<qsizetype>(i);
+        return true;
+    }
+
+    la_ssize_t failed(archive* a, const QString& path, const QString& why) {
+        archive_set_error(a, EIO, "%s: %s", QFile::encodeName(path).constData(),
+                          why.toLocal8Bit().constData());
+        return -1;
+    }
+
+    std::vector<Part> m_parts;
+    qint64 m_total = 0;
+    qint64 m_pos = 0;
+    QFile m_file;
+    qsizetype m_open = -1;
+    QByteArray m_buffer;
+};
+
+la_ssize_t streamRead(archive* a, void* client, const void** buffer) {
+    return static_cast<VolumeStream*>(client)->read(a, buffer);
+}
+la_int64_t streamSkip(archive*, void* client, la_int64_t request) {
+    return static_cast<VolumeStream*>(client)->skip(request);
+}
+la_int64_t streamSeek(archive*, void* client, la_int64_t offset, int whence) {
+    return static_cast<VolumeStream*>(client)->seek(offset, whence);
 }
 
-ArchivePtr openReader(const QStringList& volumes) {
+// A reader with the stream it reads; the stream lives as long as the reader.
+struct Reader {
+    std::unique_ptr<VolumeStream> stream;
+    ArchivePtr handle;
+    ::archive* get() const { return handle.get(); }
+};
+
+Reader openReader(const QStringList& volumes) {
     if (volumes.isEmpty())
         throw Error(QStringLiteral("Archiv nebyl zadán."));
     for (const QString& v : volumes)
         if (!QFileInfo(v).isFile())
             throw Error(QStringLiteral("Soubor archivu „%1“ neexistuje.").arg(v));
-    ArchivePtr a(archive_read_new());
-    archive_read_support_format_7zip(a.get());
-    archive_read_support_filter_none(a.get());
-    const std::vector<QByteArray> names = nativeNames(volumes);
-    std::vector<const char*> list;
-    list.reserve(names.size() + 1);
-    for (const QByteArray& n : names)
-        list.push_back(n.constData());
-    list.push_back(nullptr);
-    if (archive_read_open_filenames(a.get(), list.data(), 10240) != ARCHIVE_OK)
-        throw Error(QStringLiteral("Archiv „%1“ nelze otevřít.").arg(volumes.first()),
-                    libError(a.get()));
-    return a;
+    Reader r;
+    r.stream = std::make_unique<VolumeStream>(volumes);
+    r.handle.reset(archive_read_new());
+    archive* a = r.handle.get();
+    archive_read_support_format_7zip(a);
+    archive_read_support_filter_none(a);
+    archive_read_set_read_callback(a, streamRead);
+    archive_read_set_skip_callback(a, streamSkip);
+    archive_read_set_seek_callback(a, streamSeek);
+    archive_read_set_callback_data(a, r.stream.get());
+    if (archive_read_open1(a) != ARCHIVE_OK)
+        throw Error(QStringLiteral("Archiv „%1“ nelze otevřít.").arg(volumes.first()), libError(a));
+    return r;
 }
 
 ArchiveEntry entryOf(archive_entry* e) {
@@ -178,6 +293,173 @@ bool isBareName(const QString& name) {
 
 } // namespace
 
+namespace {
+
+QString sysError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+[[noreturn]] void folderFailed(const QString& archivePath, const QString& path) {
+    throw Error(QStringLiteral("Archiv „%1“ nelze nahradit novým: soubor „%2“ nelze změnit.")
+                    .arg(QDir::toNativeSeparators(archivePath), QDir::toNativeSeparators(path)),
+                sysError());
+}
+
+// Puts a folder's entries (renames, new and removed names) on disk.
+void syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Syncs the file system that holds path; false with errno set when that fails.
+bool syncFileSystem(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+void removeTree(const QString& archivePath, const QString& path) {
+    if (!QFileInfo::exists(path))
+        return;
+    if (!QDir(path).removeRecursively())
+        folderFailed(archivePath, path);
+}
+
+struct ArchiveFolders {
+    QString parent;  // the folder of the archive, ending with '/'
+    QString base;    // the archive's file name
+    QString staging; // being written; worthless until renamed to ready
+    QString ready;   // a complete, checked new archive
+    QString done;    // a ready folder whose files are all in place, being removed
+};
+
+ArchiveFolders foldersOf(const QString& archivePath) {
+    const QFileInfo info(archivePath);
+    ArchiveFolders f;
+    f.parent = info.absolutePath() + u'/';
+    f.base = info.fileName();
+    f.staging = archivePath + QStringLiteral(".new");
+    f.ready = archivePath + QStringLiteral(".ready");
+    f.done = archivePath + QStringLiteral(".done");
+    return f;
+}
+
+bool isVolumeOf(const QString& name, const QString& base) {
+    if (!name.startsWith(base + u'.') || name.size() < base.size() + 4)
+        return false;
+    for (qsizetype i = base.size() + 1; i < name.size(); ++i)
+        if (!name[i].isDigit())
+            return false;
+    return true;
+}
+
+// Places a copy of source under target in one rename: a second name for the same file where
+// the file system allows it, a copy otherwise. The source stays whole either way.
+void placeFile(const QString& archivePath, const QString& source, const QString& target) {
+    const QString temp = target + QStringLiteral(".vrn-swap");
+    const QByteArray tempName = QFile::encodeName(temp);
+    ::unlink(tempName.constData());
+    if (::link(QFile::encodeName(source).constData(), tempName.constData()) != 0) {
+        QFile::remove(temp);
+        if (!QFile::copy(source, temp))
+            folderFailed(archivePath, target);
+    }
+    if (::rename(tempName.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int saved = errno;
+        ::unlink(tempName.constData());
+        errno = saved;
+        folderFailed(archivePath, target);
+    }
+}
+
+// Moves the complete archive of the ready folder into place. Repeatable after a crash at any
+// point: the ready folder stays whole until every file beside it is in place.
+void finishReplacement(const QString& archivePath, const ArchiveFolders& f) {
+    const QStringList newFiles = QDir(f.ready).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : newFiles) {
+        placeFile(archivePath, f.ready + u'/' + name, f.parent + name);
+        step("replaced");
+    }
+    // Volumes of an older, longer archive would otherwise follow the new last volume.
+    const QStringList present = QDir(f.parent).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : present)
+        if (isVolumeOf(name, f.base) && !newFiles.contains(name) && !QFile::remove(f.parent + name))
+            folderFailed(archivePath, f.parent + name);
+    step("pruned");
+    if (!syncFileSystem(f.parent))
+        folderFailed(archivePath, f.parent);
+    if (::rename(QFile::encodeName(f.ready).constData(), QFile::encodeName(f.done).constData()) !=
+        0)
+        folderFailed(archivePath, f.ready);
+    syncFolder(f.parent);
+    removeTree(archivePath, f.done);
+    step("done");
+}
+
+} // namespace
+
+void verify7z(const QStringList& volumes, const QString& sourceFolder, const QStringList& files) {
+    const QDir sourceDir(sourceFolder);
+    Reader a = openReader(volumes);
+    QStringList seen;
+    archive_entry* e = nullptr;
+    int rc = ARCHIVE_OK;
+    QByteArray buffer(static_cast<qsizetype>(kChunk), Qt::Uninitialized);
+    while ((rc = archive_read_next_header(a.get(), &e)) == ARCHIVE_OK || rc == ARCHIVE_WARN) {
+        const ArchiveEntry entry = entryOf(e);
+        if (!files.contains(entry.name) || seen.contains(entry.name))
+            throw Error(QStringLiteral("v zapsaném archivu je navíc soubor „%1“.").arg(entry.name));
+        seen << entry.name;
+        QFile original(sourceDir.filePath(entry.name));
+        if (!original.open(QIODevice::ReadOnly))
+            throw Error(QStringLiteral("soubor „%1“ nelze přečíst.").arg(original.fileName()),
+                        original.errorString());
+        for (;;) {
+            const la_ssize_t n =
+                archive_read_data(a.get(), buffer.data(), static_cast<size_t>(buffer.size()));
+            if (n < 0)
+                throw Error(QStringLiteral("zapsaný archiv nelze přečíst."), libError(a.get()));
+            if (n == 0)
+                break;
+            if (original.read(n) != QByteArrayView(buffer.constData(), n))
+                throw Error(QStringLiteral("soubor „%1“ se v zapsaném archivu liší od originálu.")
+                                .arg(entry.name));
+        }
+        if (!original.atEnd())
+            throw Error(
+                QStringLiteral("soubor „%1“ je v zapsaném archivu neúplný.").arg(entry.name));
+    }
+    if (rc != ARCHIVE_EOF)
+        throw Error(QStringLiteral("zapsaný archiv nelze přečíst."), libError(a.get()));
+    for (const QString& f : files)
+        if (!seen.contains(f))
+            throw Error(QStringLiteral("v zapsaném archivu chybí soubor „%1“.").arg(f));
+}
+
+void recoverArchive(const QString& archivePath) {
+    const ArchiveFolders f = foldersOf(archivePath);
+    removeTree(archivePath, f.done);
+    if (QFileInfo(f.ready).isDir())
+        finishReplacement(archivePath, f);
+    removeTree(archivePath, f.staging);
+    // Temporary files of an interrupted write or placement.
+    const QStringList present = QDir(f.parent).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : present)
+        if (name.startsWith(f.base) &&
+            (name.endsWith(QStringLiteral(".vrn-new")) ||
+             name.endsWith(QStringLiteral(".vrn-swap"))) &&
+            !QFile::remove(f.parent + name))
+            folderFailed(archivePath, f.parent + name);
+}
+
 void write7z(const QString& sourceDir, const QStringList& files, const QString& archivePath,
              qint64 volumeSize, const ArchiveWriteEvents& events) {
     const QDir dir(sourceDir);
@@ -188,27 +470,36 @@ void write7z(const QString& sourceDir, const QStringList& files, const QString& 
             writeFailed(archivePath, QStringLiteral("soubor „%1“ chybí.").arg(info.filePath()), {});
         total += info.size();
     }
+    recoverArchive(archivePath);
+    const ArchiveFolders folders = foldersOf(archivePath);
+    if (::mkdir(QFile::encodeName(folders.staging).constData(), 0700) != 0)
+        writeFailed(archivePath,
+                    QStringLiteral("složku „%1“ nelze vytvořit.")
+                        .arg(QDir::toNativeSeparators(folders.staging)),
+                    sysError());
     if (events.preProgress)
         events.preProgress(total);
 
-    VolumeSink sink(archivePath, volumeSize);
+    const QString staged = folders.staging + u'/' + folders.base;
+    VolumeSink sink(staged, volumeSize);
     ArchivePtr a(archive_write_new());
+    auto fail = [&](const QString& why, const QString& detail) {
+        a.reset();
+        sink.discard();
+        QDir(folders.staging).removeRecursively();
+        writeFailed(archivePath, why, detail);
+    };
     archive_write_set_format_7zip(a.get());
     archive_write_set_bytes_per_block(a.get(), 0); // no padding after the archive's end
     if (archive_write_set_format_option(a.get(), "7zip", "compression", "lzma1") != ARCHIVE_OK ||
         archive_write_set_format_option(a.get(), "7zip", "compression-level", "9") != ARCHIVE_OK)
-        writeFailed(archivePath, QStringLiteral("knihovna nezná kompresi LZMA."),
-                    libError(a.get()));
+        fail(QStringLiteral("knihovna nezná kompresi LZMA."), libError(a.get()));
     if (archive_write_open2(a.get(), &sink, nullptr, sinkWrite, nullptr, nullptr) != ARCHIVE_OK)
-        writeFailed(archivePath, QStringLiteral("archiv nelze založit."), libError(a.get()));
+        fail(QStringLiteral("archiv nelze založit."), libError(a.get()));
 
-    auto fail = [&](const QString& why, const QString& detail) {
-        a.reset();
-        sink.discard();
-        writeFailed(archivePath, why, detail);
-    };
     qint64 done = 0;
     for (const QString& name : files) {
+        step("compressing");
         QFile in(dir.filePath(name));
         if (!in.open(QIODevice::ReadOnly))
             fail(QStringLiteral("soubor „%1“ nelze přečíst.").arg(in.fileName()), in.errorString());
@@ -219,7 +510,7 @@ void write7z(const QString& sourceDir, const QStringList& files, const QString& 
         archive_entry_set_pathname_utf8(e.get(), name.toUtf8().constData());
         archive_entry_set_size(e.get(), size);
         archive_entry_set_filetype(e.get(), AE_IFREG);
-        archive_entry_set_perm(e.get(), 0644);
+        archive_entry_set_perm(e.get(), 0600);
         archive_entry_set_mtime(e.get(), QFileInfo(in).lastModified().toSecsSinceEpoch(), 0);
         if (archive_write_header(a.get(), e.get()) != ARCHIVE_OK)
             fail(QStringLiteral("soubor „%1“ nelze přidat.").arg(name), libError(a.get()));
@@ -242,27 +533,28 @@ void write7z(const QString& sourceDir, const QStringList& files, const QString& 
     if (archive_write_close(a.get()) != ARCHIVE_OK)
         fail(sink.error().isEmpty() ? QStringLiteral("komprese selhala.") : sink.error(),
              sink.detail().isEmpty() ? libError(a.get()) : sink.detail());
+    a.reset();
     if (!sink.finish())
         fail(sink.error(), sink.detail());
+    step("staged");
 
-    // What is on disk must hold every file: read the list back.
-    const QStringList volumes =
-        volumeSize > 0 ? archiveVolumes(volumeName(archivePath, 1)) : QStringList{archivePath};
-    std::vector<ArchiveEntry> entries;
+    // What is on disk must hold every file, byte for byte.
     try {
-        entries = list7z(volumes.mid(0, sink.written().size()));
+        verify7z(sink.written(), sourceDir, files);
     } catch (const Error& e) {
-        fail(QStringLiteral("zapsaný archiv nelze přečíst."), e.message() + u'\n' + e.detail());
+        fail(e.message(), e.detail());
     }
-    QStringList listed;
-    for (const ArchiveEntry& e : entries)
-        listed << QStringLiteral("%1:%2").arg(e.name).arg(e.size);
-    for (const QString& f : files) {
-        const QString want = QStringLiteral("%1:%2").arg(f).arg(QFileInfo(dir.filePath(f)).size());
-        if (!listed.contains(want))
-            fail(QStringLiteral("v zapsaném archivu chybí soubor „%1“.").arg(f),
-                 listed.join(u", "));
-    }
+    step("verified");
+
+    // The new archive counts from this rename on.
+    if (::rename(QFile::encodeName(folders.staging).constData(),
+                 QFile::encodeName(folders.ready).constData()) != 0)
+        fail(QStringLiteral("složku „%1“ nelze přejmenovat.")
+                 .arg(QDir::toNativeSeparators(folders.staging)),
+             sysError());
+    syncFolder(folders.parent);
+    step("committed");
+    finishReplacement(archivePath, folders);
 }
 
 QStringList archiveVolumes(const QString& chosenFile) {
@@ -283,7 +575,7 @@ QStringList archiveVolumes(const QString& chosenFile) {
 }
 
 std::vector<ArchiveEntry> list7z(const QStringList& volumes) {
-    ArchivePtr a = openReader(volumes);
+    Reader a = openReader(volumes);
     std::vector<ArchiveEntry> out;
     archive_entry* e = nullptr;
     int rc = ARCHIVE_OK;
@@ -334,7 +626,7 @@ int extract7z(const QStringList& volumes, const QString& targetDir, const Extrac
     if (events.openVolume)
         for (const QString& v : volumes)
             events.openVolume(v);
-    ArchivePtr a = openReader(volumes);
+    Reader a = openReader(volumes);
     archive_entry* e = nullptr;
     int count = 0;
     int rc = ARCHIVE_OK;

@@ -18,10 +18,34 @@ struct ArchiveWriteEvents {
 // Writes the files (bare names inside sourceDir) into a 7z archive, LZMA at level 9. With
 // volumeSize > 0 the archive is cut into volumes archivePath.001, .002, … of that many bytes
 // (the last one shorter) and no file carries the bare archive name; otherwise it is the one file
-// archivePath. Every file goes through SafeFile. Afterwards the archive's list is read back and
-// compared with the files given. Throws vrn::Error (Czech message, technical detail).
+// archivePath.
+//
+// The new archive never endangers the one it replaces: it is written into the folder
+// archivePath + ".new", synced and read back whole (every byte decompressed and checked), and
+// only then renamed to archivePath + ".ready" — the moment the new archive counts. From then on
+// that folder holds the complete new archive until the copies beside it are in place and volumes
+// of an older, longer archive are gone; then it is removed. A failure before that moment leaves
+// the old archive untouched; a crash at any point is finished or undone by
+// recoverArchive(). Throws vrn::Error (Czech message, technical detail).
 void write7z(const QString& sourceDir, const QStringList& files, const QString& archivePath,
              qint64 volumeSize, const ArchiveWriteEvents& events = {});
+
+// Reads every entry of the archive (its volumes in order) to its end — libarchive checks each
+// stream's CRC — and compares it byte for byte with the file of sourceDir it was made from;
+// the archive must hold exactly `files`. Throws vrn::Error saying what differs.
+void verify7z(const QStringList& volumes, const QString& sourceDir, const QStringList& files);
+
+// Finishes a replacement of archivePath that a crash interrupted after its new archive was
+// complete, or throws away one interrupted before; removes temporary files that such a crash
+// left beside the archive. Safe to call at any time; write7z() calls it first. Throws
+// vrn::Error when the folder cannot be put right.
+void recoverArchive(const QString& archivePath);
+
+// Test seam: called with the name of each step of write7z() ("compressing" before each file,
+// "staged",
+// "verified", "committed", "replaced", "pruned", "done"), so a test can stop a child process at
+// an exact moment. Empty in the programs.
+extern std::function<void(const char* step)> archiveStepHook;
 
 // The files that make up an archive: for the first volume of a split archive (a name ending in
 // ".001") the volumes that follow it without a gap, otherwise the file itself.

@@ -7,10 +7,13 @@
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "data/ErrorReport.h"
+#include "settings/BackupSettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vrn {
 
@@ -45,6 +48,33 @@ QString weekdayArchiveName(const QDate& day) {
     static const char* const names[] = {"PONDELI.7Z", "UTERY.7Z",  "STREDA.7Z", "CTVRTEK.7Z",
                                         "PATEK.7Z",   "SOBOTA.7Z", "NEDELE.7Z"};
     return QString::fromLatin1(names[day.dayOfWeek() - 1]);
+}
+
+void recoverInterruptedBackups(const QString& programDir, const QDateTime& now) {
+    QStringList archives{
+        QDir(BackupSettings::load(programDir).archivePath).filePath(QStringLiteral("ZALOHA.7Z"))};
+    for (int day = 1; day <= 7; ++day)
+        archives << programDir + QStringLiteral("AUTOZALOHA/") +
+                        weekdayArchiveName(QDate(2024, 1, day)); // 1 January 2024 was a Monday
+    for (const QString& archive : std::as_const(archives)) {
+        if (!QFileInfo(archive).absoluteDir().exists())
+            continue;
+        try {
+            recoverArchive(archive);
+        } catch (const Error& e) {
+            ErrorReport report;
+            report.message = e.message();
+            report.detail = e.detail();
+            report.time = now;
+            appendErrorLog(programDir, report.toText());
+        }
+    }
+}
+
+bool recordFullBackup(const QString& programDir, const QDate& day, QString* error) {
+    BackupSettings settings = BackupSettings::load(programDir);
+    settings.lastArchive = day.toString(QStringLiteral("dd.MM.yyyy"));
+    return settings.save(programDir, error);
 }
 
 BackupJobs::BackupJobs(TDM& dm, Dialogs& dialogs, Clock& clock, BackupView& view)
@@ -144,7 +174,7 @@ BackupJobs::Result BackupJobs::RunBackup(const QString& backupDir) {
         compress(archive, kVolumeSize);
     } catch (const Error& e) {
         logDetail(e.message(), e.detail());
-        m_dialogs.error(kCompressFailed);
+        m_dialogs.error(kCompressFailed + u'\r' + e.message());
         return Result::CompressFailed;
     }
     return Result::Done;
@@ -193,6 +223,13 @@ BackupJobs::RestoreResult BackupJobs::restoreArchive(const QString& chosenFile) 
         return result;
     };
     try {
+        // A backup that a crash interrupted is finished or undone before its volumes are read.
+        static const QRegularExpression volumeNumber(QStringLiteral("\\.[0-9]{3,}$"));
+        try {
+            recoverArchive(QString(chosenFile).remove(volumeNumber));
+        } catch (const Error& e) {
+            logDetail(e.message(), e.detail()); // a read-only folder: read what is there
+        }
         const QStringList volumes = archiveVolumes(chosenFile);
         const qsizetype count = static_cast<qsizetype>(list7z(volumes).size());
         m_view.addLog(QStringLiteral("Archív obsahuje %1 souborů.").arg(count));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -37,6 +38,15 @@ public:
 // The weekday archive name of the exit backup ("STREDA.7Z" on a Wednesday).
 QString weekdayArchiveName(const QDate& day);
 
+// Finishes or undoes the replacement of a full or weekday archive that a crash interrupted
+// (see write7z) and removes its temporary files; run at start-up. What cannot be put right is
+// written to Error.log with the given time.
+void recoverInterruptedBackups(const QString& programDir, const QDateTime& now);
+
+// Stores a successful full backup's date in Zalohy.ini at once, so the reminder counts from it.
+// False with the Czech reason when the file cannot be written.
+bool recordFullBackup(const QString& programDir, const QDate& day, QString* error = nullptr);
+
 // The full backup, the exit backup and the restore with their log lines and messages.
 class BackupJobs {
 public:
@@ -46,8 +56,9 @@ public:
     QString exitDir() const; // ProgramDir + "AUTOZALOHA/"
 
     enum class Result { CopyFailed, CompressFailed, Done };
-    // The full backup into backupDir (ending with '/') as volumes ZALOHA.7Z.001, …. The last
-    // archive date is due to change unless the copy failed.
+    // The full backup into backupDir (ending with '/') as volumes ZALOHA.7Z.001, …. Only Done
+    // moves the last archive date (recordFullBackup); a failure leaves the previous backup as
+    // it was.
     Result RunBackup(const QString& backupDir);
     // The weekday archive in AUTOZALOHA/, one file.
     Result RunExitBackup();

@@ -55,18 +55,15 @@ int runBackup(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         err << problem << '\n';
         return 1;
     }
-    const vrn::BackupJobs::Result result = jobs.RunBackup(settings.archivePath);
-    if (result == vrn::BackupJobs::Result::CopyFailed)
+    if (jobs.RunBackup(settings.archivePath) != vrn::BackupJobs::Result::Done)
         return 1;
-    // As the backup window does: the last archive date moves even after a failed compression,
-    // so the next exit does not ask again at once; the exit code still says it failed.
-    settings.lastArchive = s.clock.today().toString(QStringLiteral("dd.MM.yyyy"));
+    // As the backup window does: only a backup that exists moves the last archive date.
     QString why;
-    if (!settings.save(dir, &why)) {
-        err << QStringLiteral("Soubor Zalohy.ini nelze zapsat: %1\n").arg(why);
+    if (!vrn::recordFullBackup(dir, s.clock.today(), &why)) {
+        err << why << '\n';
         return 1;
     }
-    return result == vrn::BackupJobs::Result::Done ? 0 : 1;
+    return 0;
 }
 
 int runRestore(const QStringList& args, QTextStream& out, QTextStream& err) {

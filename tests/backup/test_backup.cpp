@@ -390,7 +390,8 @@ void TestBackup::unwritableBackupDirectoryIsReported() {
     QFile blocker(fx.tmp.path() + QStringLiteral("/soubor"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    fx.dialogs.expectMessage(MessageKind::Error, QStringLiteral("Došlo k chybě při kompresi dat!"));
+    fx.dialogs.expectMessageContaining(MessageKind::Error,
+                                       QStringLiteral("Došlo k chybě při kompresi dat!\r"));
     QCOMPARE(fx.jobs->RunBackup(fx.tmp.path() + QStringLiteral("/soubor/ZALOHA/")),
              BackupJobs::Result::CompressFailed);
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));

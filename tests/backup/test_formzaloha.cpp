@@ -25,6 +25,11 @@ const QString kQuestion =
 const QString kFullBackupQuestion =
     QStringLiteral("Program vyžaduje provedení automativké zálohy dat!\nJe možné ji nyní provést?");
 
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 struct Windows {
     BackupFixture& fx;
     TFormParametry settings{*fx.dm, fx.dialogs, fx.clock, nullptr};
@@ -42,6 +47,7 @@ class TestFormZaloha : public QObject {
 private slots:
     void namesAsTheUserSeesThem();
     void backupButtonWritesTheArchive();
+    void failedBackupKeepsDateAndPreviousArchive();
     void backupIntoAnUnwritableDirectoryIsRefused();
     void closeQuery_data();
     void closeQuery();
@@ -85,8 +91,42 @@ void TestFormZaloha::backupButtonWritesTheArchive() {
     QVERIFY(QFile::exists(fx.backupDir() + QStringLiteral("ZALOHA.7Z.001")));
     QCOMPARE(w.settings.labPoslArch->text(), QStringLiteral("16.12.2026"));
     QCOMPARE(w.zaloha.Ukazatel2->value(), w.zaloha.Ukazatel2->maximum());
-    // The date waits for the next save.
-    QCOMPARE(BackupSettings::load(fx.dir).lastArchive, QStringLiteral("01.01.1900"));
+    // Stored at once, so the reminder at exit counts from this backup.
+    QCOMPARE(BackupSettings::load(fx.dir).lastArchive, QStringLiteral("16.12.2026"));
+}
+
+void TestFormZaloha::failedBackupKeepsDateAndPreviousArchive() {
+    BackupFixture fx(20);
+    Windows w(fx);
+    w.zaloha.tlZalohuj->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    const QString first = fx.backupDir() + QStringLiteral("ZALOHA.7Z.001");
+    const QStringList before = archiveVolumes(first);
+    QVERIFY(before.size() > 10);
+    QList<QByteArray> bytes;
+    for (const QString& v : before)
+        bytes << readFile(v);
+    w.settings.labPoslArch->setText(QStringLiteral("01.12.2026"));
+    QVERIFY(recordFullBackup(fx.dir, QDate(2026, 12, 1)));
+    fx.scribble(); // the next archive differs
+
+    // The new archive is damaged on disk before its check.
+    archiveStepHook = [&](const char* step) {
+        if (QByteArray(step) == "staged")
+            QFile::remove(fx.backupDir() + QStringLiteral("ZALOHA.7Z.new/ZALOHA.7Z.002"));
+    };
+    fx.dialogs.expectMessageContaining(MessageKind::Error,
+                                       QStringLiteral("Došlo k chybě při kompresi dat!\r"));
+    w.zaloha.tlZalohuj->click();
+    archiveStepHook = nullptr;
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(w.settings.labPoslArch->text(), QStringLiteral("01.12.2026"));
+    QCOMPARE(BackupSettings::load(fx.dir).lastArchive, QStringLiteral("01.12.2026"));
+    QCOMPARE(archiveVolumes(first), before);
+    for (qsizetype i = 0; i < before.size(); ++i)
+        QCOMPARE(readFile(before[i]), bytes[i]);
+    QCOMPARE(QDir(fx.backupDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(readFile(fx.dir + QStringLiteral("Error.log")).contains("ZALOHA.7Z.002"));
 }
 
 void TestFormZaloha::backupIntoAnUnwritableDirectoryIsRefused() {

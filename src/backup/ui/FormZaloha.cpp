@@ -59,8 +59,15 @@ void TFormZaloha::tlZalohujClick() {
     m_pump.setWaitCursor(true);
     const BackupJobs::Result result = m_jobs.RunBackup(dir);
     m_pump.setWaitCursor(false);
-    if (result != BackupJobs::Result::CopyFailed && m_settings)
-        m_settings->setLastArchive(m_clock.today());
+    // Only a backup that exists moves the date, and it is stored at once: the reminder at exit
+    // must neither be silenced by a failure nor ask again after a success.
+    if (result == BackupJobs::Result::Done) {
+        if (m_settings)
+            m_settings->setLastArchive(m_clock.today());
+        QString why;
+        if (!recordFullBackup(m_dm.ProgramDir, m_clock.today(), &why))
+            m_dialogs.error(why);
+    }
     addLog(QStringLiteral("Záloha dat byla dokončna za %1 ms...").arg(timer.elapsed()));
 }
 
@@ -88,8 +95,7 @@ void TFormZaloha::closeQueryBackups() {
                                          "možné ji nyní provést?")) == Yes) {
         show();
         m_pump.processEvents();
-        tlZalohujClick();
-        m_settings->setLastArchive(m_clock.today());
+        tlZalohujClick(); // moves the date when the backup succeeded
         m_settings->tlUlozitClick();
     }
     if (!m_settings->ChZakAutoZal->isChecked()) {
