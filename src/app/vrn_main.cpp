@@ -7,6 +7,7 @@
 #include "data/ProgramDir.h"
 #include "report/Fonts.h"
 #include "settings/IniFile.h"
+#include "widgets/CzechLocale.h"
 #include "widgets/ExceptionDialog.h"
 #include "widgets/QtDialogs.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
     vrn::VrnApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     vrn::installFontSubstitutes();
+    vrn::installCzech(app);
     const QString dir = vrn::resolveProgramDir(QCoreApplication::applicationDirPath());
 
     vrn::SystemClock clock;
