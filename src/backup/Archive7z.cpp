@@ -406,8 +406,13 @@ void finishReplacement(const QString& archivePath, const ArchiveFolders& f) {
 
 } // namespace
 
-void verify7z(const QStringList& volumes, const QString& sourceFolder, const QStringList& files) {
+void verify7z(const QStringList& volumes, const QString& sourceFolder, const QStringList& files,
+              const std::function<void(qint64 done, qint64 total)>& progress) {
     const QDir sourceDir(sourceFolder);
+    qint64 total = 0;
+    for (const QString& f : files)
+        total += QFileInfo(sourceDir.filePath(f)).size();
+    qint64 checked = 0;
     Reader a = openReader(volumes);
     QStringList seen;
     archive_entry* e = nullptr;
@@ -432,6 +437,9 @@ void verify7z(const QStringList& volumes, const QString& sourceFolder, const QSt
             if (original.read(n) != QByteArrayView(buffer.constData(), n))
                 throw Error(QStringLiteral("soubor „%1“ se v zapsaném archivu liší od originálu.")
                                 .arg(entry.name));
+            checked += n;
+            if (progress)
+                progress(checked, total);
         }
         if (!original.atEnd())
             throw Error(
@@ -539,13 +547,17 @@ void write7z(const QString& sourceDir, const QStringList& files, const QString& 
     step("staged");
 
     // What is on disk must hold every file, byte for byte.
+    if (events.phase)
+        events.phase(QStringLiteral("Kontrola zapsaného archivu..."));
     try {
-        verify7z(sink.written(), sourceDir, files);
+        verify7z(sink.written(), sourceDir, files, events.checkProgress);
     } catch (const Error& e) {
         fail(e.message(), e.detail());
     }
     step("verified");
 
+    if (events.phase)
+        events.phase(QStringLiteral("Nahrazení předchozí zálohy..."));
     // The new archive counts from this rename on.
     if (::rename(QFile::encodeName(folders.staging).constData(),
                  QFile::encodeName(folders.ready).constData()) != 0)

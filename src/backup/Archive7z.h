@@ -13,6 +13,11 @@ struct ArchiveWriteEvents {
     std::function<void(qint64 total)> preProgress;                 // before the first file
     std::function<void(const QString& name, qint64 size)> addFile; // a file starts
     std::function<void(const QString& name, qint64 fileDone, qint64 totalDone)> progress;
+    // After the compression: the read-back check ("Kontrola zapsaného archivu...") and the
+    // replacement of the previous archive ("Nahrazení předchozí zálohy...").
+    std::function<void(const QString& phase)> phase;
+    // During the read-back check: bytes checked of all.
+    std::function<void(qint64 done, qint64 total)> checkProgress;
 };
 
 // Writes the files (bare names inside sourceDir) into a 7z archive, LZMA at level 9. With
@@ -33,7 +38,8 @@ void write7z(const QString& sourceDir, const QStringList& files, const QString& 
 // Reads every entry of the archive (its volumes in order) to its end — libarchive checks each
 // stream's CRC — and compares it byte for byte with the file of sourceDir it was made from;
 // the archive must hold exactly `files`. Throws vrn::Error saying what differs.
-void verify7z(const QStringList& volumes, const QString& sourceDir, const QStringList& files);
+void verify7z(const QStringList& volumes, const QString& sourceDir, const QStringList& files,
+              const std::function<void(qint64 done, qint64 total)>& progress = {});
 
 // Finishes a replacement of archivePath that a crash interrupted after its new archive was
 // complete, or throws away one interrupted before; removes temporary files that such a crash

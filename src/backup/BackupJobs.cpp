@@ -150,6 +150,16 @@ void BackupJobs::compress(const QString& archivePath, qint64 volumeSize) {
         m_view.setTotalBar(-1, totalDone);
         m_view.processEvents();
     };
+    events.phase = [this](const QString& phase) {
+        m_view.addLog(phase);
+        m_view.setFileLabel(phase);
+        m_view.setFileBar(100, 0);
+        m_view.processEvents();
+    };
+    events.checkProgress = [this](qint64 done, qint64 total) {
+        m_view.setFileBar(-1, total > 0 ? done * 100 / total : 100);
+        m_view.processEvents();
+    };
     write7z(workDir(), backupFileNames(), archivePath, volumeSize, events);
     QDir().rmdir(workDir()); // only when empty
 }

@@ -1,11 +1,14 @@
 #include "widgets/FormInfo.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace vrn {
 
@@ -57,6 +60,16 @@ void TFormInfo::showMessage(const QString& text) {
     setMessage(text);
     show();
     raise();
+    // The work starts right after this call: on X11 the panel would stay blank unless it is
+    // mapped and painted first. User input waits, so nothing else starts meanwhile.
+    QElapsedTimer waited;
+    waited.start();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 300) {
+        QThread::msleep(5);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    repaint();
 }
 
 void TFormInfo::setMessage(const QString& text) {
@@ -68,6 +81,8 @@ void TFormInfo::setMessage(const QString& text) {
 void TFormInfo::setProgress(int minimum, int maximum, int position) {
     UK->setRange(minimum, maximum);
     UK->setValue(position);
+    if (QWidget::isVisible())
+        UK->repaint();
 }
 
 void TFormInfo::resetProgress() {

@@ -240,7 +240,9 @@ bool QtDialogs::printDialog(QPrinter* printer, bool setupOnly) {
 }
 
 void QtEventPump::processEvents() {
-    QApplication::processEvents();
+    // Long work repaints its windows here, but a click or key that arrives meanwhile must not
+    // start a second action inside the first one.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtEventPump::setWaitCursor(bool on) {

@@ -30,6 +30,17 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A user who clicks while the work lets events through.
+struct ClickingPump final : EventPump {
+    std::function<void()> click;
+    int calls = 0;
+    void processEvents() override {
+        if (++calls == 5 && click)
+            click();
+    }
+    void setWaitCursor(bool) override {}
+};
+
 struct Windows {
     BackupFixture& fx;
     TFormParametry settings{*fx.dm, fx.dialogs, fx.clock, nullptr};
@@ -48,6 +59,7 @@ private slots:
     void namesAsTheUserSeesThem();
     void backupButtonWritesTheArchive();
     void failedBackupKeepsDateAndPreviousArchive();
+    void secondClickDuringBackupIsIgnored();
     void backupIntoAnUnwritableDirectoryIsRefused();
     void closeQuery_data();
     void closeQuery();
@@ -127,6 +139,31 @@ void TestFormZaloha::failedBackupKeepsDateAndPreviousArchive() {
         QCOMPARE(readFile(before[i]), bytes[i]);
     QCOMPARE(QDir(fx.backupDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(readFile(fx.dir + QStringLiteral("Error.log")).contains("ZALOHA.7Z.002"));
+}
+
+void TestFormZaloha::secondClickDuringBackupIsIgnored() {
+    BackupFixture fx(20);
+    TFormParametry settings{*fx.dm, fx.dialogs, fx.clock, nullptr};
+    settings.labCesta->setText(fx.backupDir());
+    ClickingPump pump;
+    TFormZaloha zaloha{*fx.dm, fx.dialogs, fx.clock, pump, nullptr, &settings};
+    bool enabledMeanwhile = true;
+    pump.click = [&] {
+        enabledMeanwhile = zaloha.tlZalohuj->isEnabled() || zaloha.Button1->isEnabled();
+        zaloha.tlZalohujClick(); // even a direct call is refused while the backup runs
+        zaloha.close();
+    };
+    zaloha.show();
+    zaloha.tlZalohujClick();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(pump.calls > 5);
+    QVERIFY(!enabledMeanwhile);
+    QVERIFY(zaloha.isVisible());
+    QVERIFY(zaloha.tlZalohuj->isEnabled());
+    const QStringList log = zaloha.Log->toPlainText().split(u'\n');
+    QCOMPARE(log.count(QStringLiteral("Zahájení zálohování tabulek...")), 1);
+    QVERIFY(log.contains(QStringLiteral("Kontrola zapsaného archivu...")));
+    QVERIFY(QFile::exists(fx.backupDir() + QStringLiteral("ZALOHA.7Z.001")));
 }
 
 void TestFormZaloha::backupIntoAnUnwritableDirectoryIsRefused() {

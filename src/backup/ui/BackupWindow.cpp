@@ -3,6 +3,7 @@
 #include "data/UiHooks.h"
 #include "widgets/FormInfo.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -116,6 +117,26 @@ void TBackupWindow::setTotalBar(qint64 maximum, qint64 position) {
 
 void TBackupWindow::processEvents() {
     m_pump.processEvents();
+}
+
+TBackupWindow::Busy::Busy(TBackupWindow& window) : m_window(window) {
+    m_window.m_busy = true;
+    m_window.m_action->setEnabled(false);
+    m_window.Button1->setEnabled(false);
+}
+
+TBackupWindow::Busy::~Busy() {
+    m_window.m_busy = false;
+    m_window.m_action->setEnabled(true);
+    m_window.Button1->setEnabled(true);
+}
+
+void TBackupWindow::closeEvent(QCloseEvent* event) {
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TBackupWindow::showEvent(QShowEvent* event) {

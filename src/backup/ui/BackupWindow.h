@@ -35,12 +35,30 @@ public:
     void setTotalBar(qint64 maximum, qint64 position) override;
     void processEvents() override;
 
+    // True while a backup or restore of this window runs.
+    bool isBusy() const { return m_busy; }
+
 protected:
+    // Marks the window busy for its lifetime: both buttons off and the window stays open, so
+    // a click that arrives while the work lets events through cannot start it a second time.
+    class Busy {
+    public:
+        explicit Busy(TBackupWindow& window);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        TBackupWindow& m_window;
+    };
+
     // The window's own command button, placed left of "Zavřít".
     QPushButton* actionButton() const { return m_action; }
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool m_busy = false;
     EventPump& m_pump;
     QPushButton* m_action = nullptr;
     bool m_leadingBlank = false;

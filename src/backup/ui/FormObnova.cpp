@@ -41,6 +41,9 @@ TFormObnova::~TFormObnova() {
 }
 
 void TFormObnova::tlObnovPDClick() {
+    if (isBusy())
+        return;
+    const Busy busy(*this);
     const QString dir = m_settings ? m_settings->backupDirectory()
                                    : BackupSettings::load(m_dm.ProgramDir).archivePath;
     // The volumes of a split archive are listed too; the first one is chosen.

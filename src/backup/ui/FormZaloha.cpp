@@ -47,6 +47,9 @@ TFormZaloha::~TFormZaloha() {
 }
 
 void TFormZaloha::tlZalohujClick() {
+    if (isBusy())
+        return;
+    const Busy busy(*this);
     const QString dir = m_settings ? m_settings->backupDirectory()
                                    : BackupSettings::load(m_dm.ProgramDir).archivePath;
     const QString problem = backupDirectoryProblem(dir);
@@ -72,6 +75,9 @@ void TFormZaloha::tlZalohujClick() {
 }
 
 void TFormZaloha::RunExitBackup() {
+    if (isBusy())
+        return;
+    const Busy busy(*this);
     m_pump.setWaitCursor(true);
     m_jobs.RunExitBackup();
     m_pump.setWaitCursor(false);
