@@ -1,5 +1,15 @@
 #include "widgets/FitToTexts.h"
 
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -15,6 +25,55 @@ void fitWidthToTitle(QWidget* window) {
     const int needed = fm.horizontalAdvance(window->windowTitle()) + frame;
     if (window->minimumWidth() < needed)
         window->setMinimumWidth(needed);
+}
+
+void placeCentred(QWidget* window, QWidget* owner) {
+    const QWidget* anchor = owner && owner->isVisible() ? owner->window() : nullptr;
+    QScreen* screen = anchor ? anchor->screen() : QGuiApplication::screenAt(QCursor::pos());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    // The frame is not known before the window is mapped: leave room for a title bar.
+    const int title = std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                               2 * window->fontMetrics().height());
+    const QSize size = window->size().boundedTo(QSize(avail.width(), avail.height() - title));
+    if (size != window->size())
+        window->resize(size);
+    const QPoint centre = anchor ? anchor->frameGeometry().center() : avail.center();
+    const int x = std::clamp(centre.x() - size.width() / 2, avail.left(),
+                             std::max(avail.left(), avail.right() + 1 - size.width()));
+    const int y = std::clamp(centre.y() - size.height() / 2, avail.top() + title,
+                             std::max(avail.top() + title, avail.bottom() + 1 - size.height()));
+    window->move(x, y);
+}
+
+namespace {
+
+class CentreOnShow final : public QObject {
+public:
+    CentreOnShow(QWidget* window, QWidget* owner) : QObject(window), m_owner(owner) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (!window->testAttribute(Qt::WA_Resized))
+                window->adjustSize();
+            placeCentred(window, m_owner);
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+} // namespace
+
+void centreWhenShown(QWidget* window, QWidget* owner) {
+    new CentreOnShow(window, owner);
 }
 
 } // namespace vrn

@@ -49,6 +49,35 @@ private:
     QPointer<QWidget> m_fallback;
 };
 
+// A message box placed over its window once its own layout has fixed its size.
+class CentredMessageBox final : public QMessageBox {
+public:
+    explicit CentredMessageBox(QWidget* owner) : QMessageBox(owner), m_owner(owner) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        placeCentred(this, m_owner);
+    }
+
+private:
+    QPointer<QWidget> m_owner;
+};
+
+QString chooseFile(QWidget* owner, const QString& caption, const QString& dir,
+                   const QString& filter, QFileDialog::AcceptMode mode,
+                   QFileDialog::FileMode fileMode) {
+    QFileDialog dialog(owner, caption, dir, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(fileMode);
+    if (fileMode == QFileDialog::Directory)
+        dialog.setOption(QFileDialog::ShowDirsOnly);
+    centreWhenShown(&dialog, owner);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
+}
+
 } // namespace
 
 QString QtDialogs::buttonText(Button b) {
@@ -96,7 +125,7 @@ QString QtDialogs::captionFor(MessageKind kind) {
 Button QtDialogs::message(MessageKind kind, const QString& text, Buttons buttons,
                           const QString& caption) {
     const FocusReturn focus(m_parent);
-    QMessageBox box(focus.parent());
+    CentredMessageBox box(focus.parent());
     box.setWindowTitle(caption.isEmpty() ? captionFor(kind) : caption);
     // Messages break lines with CR as well as LF; a label only breaks on LF.
     QString shown = text;
@@ -178,6 +207,7 @@ bool QtDialogs::inputBox(const QString& caption, const QString& prompt, QString&
     layout->addWidget(box);
     edit->selectAll();
     fitWidthToTitle(&dlg);
+    centreWhenShown(&dlg, focus.parent());
     if (dlg.exec() != QDialog::Accepted)
         return false;
     value = edit->text();
@@ -186,17 +216,20 @@ bool QtDialogs::inputBox(const QString& caption, const QString& prompt, QString&
 
 QString QtDialogs::openFileName(const QString& caption, const QString& dir, const QString& filter) {
     const FocusReturn focus(m_parent);
-    return QFileDialog::getOpenFileName(focus.parent(), caption, dir, filter);
+    return chooseFile(focus.parent(), caption, dir, filter, QFileDialog::AcceptOpen,
+                      QFileDialog::ExistingFile);
 }
 
 QString QtDialogs::saveFileName(const QString& caption, const QString& dir, const QString& filter) {
     const FocusReturn focus(m_parent);
-    return QFileDialog::getSaveFileName(focus.parent(), caption, dir, filter);
+    return chooseFile(focus.parent(), caption, dir, filter, QFileDialog::AcceptSave,
+                      QFileDialog::AnyFile);
 }
 
 QString QtDialogs::directory(const QString& caption, const QString& dir) {
     const FocusReturn focus(m_parent);
-    return QFileDialog::getExistingDirectory(focus.parent(), caption, dir);
+    return chooseFile(focus.parent(), caption, dir, {}, QFileDialog::AcceptOpen,
+                      QFileDialog::Directory);
 }
 
 int QtDialogs::showModal(QObject* window) {
@@ -213,6 +246,7 @@ int QtDialogs::showModal(QObject* window) {
         widget->hide();
     widget->setWindowModality(Qt::ApplicationModal);
     widget->setProperty("modalResult", 0);
+    placeCentred(widget, focus.parent());
     widget->show();
     widget->raise();
     widget->activateWindow();
@@ -230,9 +264,11 @@ bool QtDialogs::printDialog(QPrinter* printer, bool setupOnly) {
     const FocusReturn focus(m_parent);
     if (setupOnly) {
         QPageSetupDialog dlg(printer, focus.parent());
+        centreWhenShown(&dlg, focus.parent());
         return dlg.exec() == QDialog::Accepted;
     }
     QPrintDialog dlg(printer, focus.parent());
+    centreWhenShown(&dlg, focus.parent());
     dlg.setOption(QAbstractPrintDialog::PrintSelection, true);
     dlg.setOption(QAbstractPrintDialog::PrintCurrentPage, true);
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, true);

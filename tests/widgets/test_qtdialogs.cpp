@@ -2,11 +2,13 @@
 #include "widgets/QtDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -46,6 +48,8 @@ private slots:
     void focusReturnsToTheAskingControl_data();
     void focusReturnsToTheAskingControl();
     void infoWindow();
+    void boxesOpenCentredAndOnScreen_data();
+    void boxesOpenCentredAndOnScreen();
 };
 
 void TestQtDialogs::messageButtons_data() {
@@ -173,6 +177,59 @@ void TestQtDialogs::infoWindow() {
     QCOMPARE(info.UK->value(), 0);
     w.closeWindow();
     QVERIFY(!w.isVisible());
+}
+
+void TestQtDialogs::boxesOpenCentredAndOnScreen_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QRect>("owner"); // empty: no window to belong to
+    const QRect middle(150, 120, 500, 360);
+    const QRect corner(0, 0, 160, 60); // centring on it would push a box off the top
+    for (const char* kind : {"message", "input", "file"}) {
+        QTest::addRow("%s over a window", kind) << QString::fromLatin1(kind) << middle;
+        QTest::addRow("%s over a corner window", kind) << QString::fromLatin1(kind) << corner;
+        QTest::addRow("%s without a window", kind) << QString::fromLatin1(kind) << QRect();
+    }
+}
+
+void TestQtDialogs::boxesOpenCentredAndOnScreen() {
+    QFETCH(QString, kind);
+    QFETCH(QRect, owner);
+    QWidget main;
+    if (!owner.isEmpty()) {
+        main.setGeometry(owner);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+    }
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QtDialogs dialogs(owner.isEmpty() ? nullptr : &main);
+    QRect seen;
+    QTimer::singleShot(0, [&seen] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            seen = box->frameGeometry();
+            box->close();
+        }
+    });
+    if (kind == QStringLiteral("message")) {
+        dialogs.error(QStringLiteral("Nesprávná hodnota práv!"));
+    } else if (kind == QStringLiteral("input")) {
+        QString value;
+        dialogs.inputBox(QStringLiteral("Výběr"), QStringLiteral("Zadejte číslo:"), value);
+    } else {
+        dialogs.openFileName(QStringLiteral("Výběr zálohy"), QDir::tempPath(),
+                             QStringLiteral("Zálohy dat (*.7z*)"));
+    }
+    QVERIFY(seen.isValid());
+    QVERIFY2(screen.contains(seen), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(seen.x())
+                                                   .arg(seen.y())
+                                                   .arg(seen.width())
+                                                   .arg(seen.height())));
+    QVERIFY(seen.top() > screen.top()); // room for the title bar
+    const QPoint expected = owner.isEmpty() ? screen.center() : main.frameGeometry().center();
+    if (owner.width() > 200 || owner.isEmpty()) {
+        QVERIFY(std::abs(seen.center().x() - expected.x()) <= 2);
+        QVERIFY(std::abs(seen.center().y() - expected.y()) <= 2);
+    }
 }
 
 QTEST_MAIN(TestQtDialogs)
