@@ -7,6 +7,7 @@
 #include "data/ProgramDir.h"
 #include "report/Fonts.h"
 #include "settings/IniFile.h"
+#include "widgets/Accessibility.h"
 #include "widgets/CzechLocale.h"
 #include "widgets/ExceptionDialog.h"
 #include "widgets/QtDialogs.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     vrn::installFontSubstitutes();
     vrn::installCzech(app);
+    vrn::installAccessibility();
     const QString dir = vrn::resolveProgramDir(QCoreApplication::applicationDirPath());
 
     vrn::SystemClock clock;

@@ -1,5 +1,7 @@
 #include "registers/ui/ClickLabel.h"
 
+#include "widgets/Accessibility.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -9,6 +11,7 @@ ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, pare
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    markPressable(this);
 }
 
 void ClickLabel::setColors(const QColor& background, const QColor& text) {

@@ -1,0 +1,117 @@
+#include "widgets/Accessibility.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QRadioButton>
+
+namespace vrn {
+
+namespace {
+
+const char* const kPressable = "vrnPressable";
+
+QString withoutMnemonic(QString text) {
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text;
+}
+
+class PressableAccessible final : public QAccessibleWidget {
+public:
+    explicit PressableAccessible(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name) {
+            if (!widget()->accessibleName().isEmpty())
+                return widget()->accessibleName();
+            if (const auto* label = qobject_cast<const QLabel*>(widget()))
+                return withoutMnemonic(label->text());
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override {
+        // Queued, as a button's click is: a modal box it opens must not block the caller.
+        if (action == pressAction())
+            QMetaObject::invokeMethod(widget(), "clicked", Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(action);
+    }
+};
+
+// A screen reader toggles a check box or radio button; the windows act on clicks, so the
+// toggle is carried out as a click.
+class CheckAccessible final : public QAccessibleWidget {
+public:
+    explicit CheckAccessible(QAbstractButton* button)
+        : QAccessibleWidget(button, qobject_cast<QRadioButton*>(button) ? QAccessible::RadioButton
+                                                                        : QAccessible::CheckBox) {}
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = button()->isChecked();
+        if (const auto* box = qobject_cast<const QCheckBox*>(button()))
+            s.checkStateMixed = box->checkState() == Qt::PartiallyChecked;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return withoutMnemonic(button()->text());
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return QStringList{toggleAction(), pressAction()}; }
+    void doAction(const QString& action) override {
+        if ((action == toggleAction() || action == pressAction()) && button()->isEnabled())
+            button()->animateClick();
+    }
+
+private:
+    QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+bool isPlainWindow(const QWidget* w) {
+    if (!w->isWindow() || qobject_cast<const QDialog*>(w) || qobject_cast<const QMainWindow*>(w))
+        return false;
+    const Qt::WindowType type = w->windowType();
+    return type == Qt::Window || type == Qt::Tool;
+}
+
+QAccessibleInterface* factory(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (!widget)
+        return nullptr;
+    if (widget->property(kPressable).toBool())
+        return new PressableAccessible(widget);
+    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))
+        return new CheckAccessible(static_cast<QAbstractButton*>(widget));
+    if (isPlainWindow(widget))
+        return new QAccessibleWidget(widget, QAccessible::Window);
+    return nullptr;
+}
+
+} // namespace
+
+void installAccessibility() {
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+void markPressable(QWidget* widget) {
+    installAccessibility();
+    widget->setProperty(kPressable, true);
+}
+
+} // namespace vrn
