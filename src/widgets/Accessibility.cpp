@@ -71,8 +71,13 @@ public:
     }
     QStringList actionNames() const override { return QStringList{toggleAction(), pressAction()}; }
     void doAction(const QString& action) override {
-        if ((action == toggleAction() || action == pressAction()) && button()->isEnabled())
-            button()->animateClick();
+        if ((action != toggleAction() && action != pressAction()) || !button()->isEnabled())
+            return;
+        // The state changes at once, as Qt's own toggle does; the click the windows listen
+        // to follows from the event loop, so a box it opens does not block the caller.
+        button()->toggle();
+        QMetaObject::invokeMethod(button(), "clicked", Qt::QueuedConnection,
+                                  Q_ARG(bool, button()->isChecked()));
     }
 
 private:
