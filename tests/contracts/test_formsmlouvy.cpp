@@ -884,6 +884,19 @@ void TestFormSmlouvy::invoiceRefusals() {
     // "No" to the invoice question goes back to the register with nothing saved.
     fx.select(kNumber);
     w.tlUtvorFakturu->click();
+    // The questions about the parties of the contract being closed name it too.
+    fx.script
+        .expectMessage(
+            MessageKind::Confirmation,
+            aboutContract(QStringLiteral("Opravdu chcete zrušit zákazníka již uzavřené smlouvy?!")),
+            No)
+        .expectMessage(
+            MessageKind::Confirmation,
+            aboutContract(QStringLiteral("Opravdu chcete změnit firmu již uzavřené smlouvy?!")),
+            No);
+    w.tlZrusVybZakaznika->click();
+    w.tlVyberFirmu->click();
+    QCOMPARE(w.labJmenoZakaznika->value(), QStringLiteral("Karel Dvořák"));
     fx.script.expectMessage(MessageKind::Confirmation,
                             aboutInvoice(QStringLiteral("Opravdu uložit a tisknout fakturu?")), No);
     w.tlTiskNoveSmlouvy->click();

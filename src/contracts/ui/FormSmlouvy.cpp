@@ -975,8 +975,9 @@ void TFormSmlouvy::fillCompany(Table& f) {
 }
 
 void TFormSmlouvy::tlVyberZakaznikaClick() {
-    if (InvoiceMode && m_dialogs.confirm(QStringLiteral(
-                           "Opravdu chcete změnit zákazníka již uzavřené smlouvy?!")) != Yes)
+    if (InvoiceMode && m_dialogs.confirm(documentQuestion(
+                           QStringLiteral("Opravdu chcete změnit zákazníka již uzavřené smlouvy?!"),
+                           m_invoiceContract)) != Yes)
         return;
     auto* w = m_windows ? m_windows->get<TFormZakaznici>(QStringLiteral("FormZakaznici")) : nullptr;
     if (!w)
@@ -1009,15 +1010,17 @@ void TFormSmlouvy::tlVyberZakaznikaClick() {
 }
 
 void TFormSmlouvy::tlZrusVybZakaznikaClick() {
-    if (InvoiceMode && m_dialogs.confirm(QStringLiteral(
-                           "Opravdu chcete zrušit zákazníka již uzavřené smlouvy?!")) != Yes)
+    if (InvoiceMode && m_dialogs.confirm(documentQuestion(
+                           QStringLiteral("Opravdu chcete zrušit zákazníka již uzavřené smlouvy?!"),
+                           m_invoiceContract)) != Yes)
         return;
     clearCustomer();
 }
 
 void TFormSmlouvy::tlVyberFirmuClick() {
-    if (InvoiceMode && m_dialogs.confirm(QStringLiteral(
-                           "Opravdu chcete změnit firmu již uzavřené smlouvy?!")) != Yes)
+    if (InvoiceMode && m_dialogs.confirm(documentQuestion(
+                           QStringLiteral("Opravdu chcete změnit firmu již uzavřené smlouvy?!"),
+                           m_invoiceContract)) != Yes)
         return;
     auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
     if (!w)
@@ -1037,8 +1040,9 @@ void TFormSmlouvy::tlVyberFirmuClick() {
 }
 
 void TFormSmlouvy::tlZrusVybFirmuClick() {
-    if (InvoiceMode && m_dialogs.confirm(QStringLiteral(
-                           "Opravdu chcete zrušit firmu již uzavřené smlouvy?!")) != Yes)
+    if (InvoiceMode && m_dialogs.confirm(documentQuestion(
+                           QStringLiteral("Opravdu chcete zrušit firmu již uzavřené smlouvy?!"),
+                           m_invoiceContract)) != Yes)
         return;
     clearCompany();
     labSlevaPrirazka->setValue(QStringLiteral("0"));
