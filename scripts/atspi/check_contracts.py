@@ -106,7 +106,9 @@ def rental(vrn, win, r, company, due_days, tag):
     print("     shot", vrn.shot(tag + "_4_invoice_document"))
     vrn.click(win, "Hotovo - tisk dokladu")
     caption, text = vrn.answer("Ano")
-    r.ok(text == "Opravdu uložit a tisknout fakturu?", "%s: question %r" % (tag, text))
+    # The question names the contract and the invoice it becomes.
+    r.ok(text.startswith("Opravdu uložit a tisknout fakturu?") and "Faktura: " in text,
+         "%s: question %r" % (tag, text))
     box = vrn.window("Splatnost faktury...")
     vrn.set_text(vrn.find(box, "text"), str(due_days))
     vrn.click(box, "OK")
@@ -129,7 +131,8 @@ def main():
             rental(vrn, win, r, company=False, due_days=14, tag="a_customer_transfer")
             vrn.click(win, "Zaplacena")
             caption, text = vrn.answer("Ano")
-            r.ok(text == "Opravdu byla vybraná faktura zaplacena?", "payment question %r" % text)
+            r.ok(text.startswith("Opravdu byla vybraná faktura zaplacena?") and "Faktura: " in text,
+                 "payment question %r" % text)
             print("     shot", vrn.shot("a_7_paid"))
 
             rental(vrn, win, r, company=True, due_days=0, tag="b_company_cash")

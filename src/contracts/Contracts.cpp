@@ -5,11 +5,13 @@
 #include "data/DateTimeText.h"
 #include "data/Error.h"
 #include "data/FieldValue.h"
+#include "data/MoneyRules.h"
 #include "data/Schema.h"
 #include "data/Table.h"
 
 #include <QSqlQuery>
 
+#include <iterator>
 #include <type_traits>
 
 namespace vrn {
@@ -109,6 +111,57 @@ QString checkNumbers(const ContractDocument& doc) {
     if (doc.start.isValid() && doc.end.isValid() && doc.end < doc.start)
         return QStringLiteral("Konec pronájmu nesmí být před jeho začátkem.");
     return {};
+}
+
+// The price inputs of the document, by their captions on the document page.
+struct PriceInput {
+    QString ContractDocument::*text;
+    const char* caption;
+};
+enum PriceInputIndex { Day, Weekend, Third, Fifth, Special1, Special2, Accessory, Discount };
+constexpr PriceInput kPriceInputs[] = {
+    {&ContractDocument::rateDay, "Sazba/den"},
+    {&ContractDocument::rateWeekend, "Sazba/víkend"},
+    {&ContractDocument::rate3d, "Sazba od 3. dne"},
+    {&ContractDocument::rate5d, "Sazba od 5. dne"},
+    {&ContractDocument::rateSpecial1, "Speciál 1"},
+    {&ContractDocument::rateSpecial2, "Speciál 2"},
+    {&ContractDocument::accessoryRate, "Sazba doplněk"},
+    {&ContractDocument::discount, "Sleva / přirážka"},
+};
+
+double billableDays(const ContractDocument& doc) {
+    return CountRentalDays(toDelphiDateTime(doc.start), toDelphiDateTime(doc.end));
+}
+
+// Whether the billing mode takes the input into the price of a rental of `days`; the accessory
+// rate and the discount always count.
+bool inputUsed(QChar mode, double days, int input) {
+    if (input == Accessory || input == Discount)
+        return true;
+    switch (mode.unicode()) {
+    case u'V':
+        return input == Weekend;
+    case u'S':
+        return input == Special1;
+    case u's':
+        return input == Special2;
+    default:
+        return input == Day || (input == Third && days >= 3) || (input == Fifth && days >= 5);
+    }
+}
+
+QString modeText(QChar mode) {
+    switch (mode.unicode()) {
+    case u'V':
+        return kWeekend;
+    case u'S':
+        return kSpecial1;
+    case u's':
+        return kSpecial2;
+    default:
+        return kStandard;
+    }
 }
 
 // The deposit as stored: an empty deposit is no deposit, so it counts as 0.
@@ -269,6 +322,30 @@ const QStringList& contractRegisterColumns() {
     return columns;
 }
 
+QString contractRegisterIndex(const QString& field) {
+    // The numbers run day-month-year: their alphabetical order is no order of time, so the
+    // number columns keep the order of creation.
+    static const std::pair<const char*, const char*> byTitle[] = {
+        {"Castka", "Castka"},
+        {"Cele_jmeno", "Osoba"},
+        {"Nazev_firmy", "Firma"},
+        {"Ukoncena", "Stav"},
+    };
+    for (const auto& [title, index] : byTitle)
+        if (field.compare(QLatin1String(title), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(index);
+    return {};
+}
+
+QString documentQuestion(const QString& question, const QString& contractNumber,
+                         const QString& invoiceNumber) {
+    const QString c = contractNumber.trimmed();
+    const QString f = invoiceNumber.trimmed();
+    return question + QStringLiteral("\r\r") +
+           (f.isEmpty() ? QStringLiteral("Smlouva: %1").arg(c)
+                        : QStringLiteral("Faktura: %1 (smlouva %2)").arg(f, c));
+}
+
 qint64 countOverdueContracts(Database& db, const QDateTime& now) {
     QSqlQuery q =
         db.run(QStringLiteral("SELECT count(*) FROM %1 WHERE coalesce(%2, 0) = 0 AND "
@@ -351,12 +428,57 @@ QString priceBeforeDiscountText(const QString& priceText, const QString& discoun
 
 // ---- Operations -------------------------------------------------------------------------------
 
+QString checkRatesUsed(const ContractDocument& doc) {
+    const double days = billableDays(doc);
+    for (int i = 0; i < static_cast<int>(std::size(kPriceInputs)); ++i) {
+        if (inputUsed(doc.billingMode, days, i) && (doc.*kPriceInputs[i].text).trimmed().isEmpty())
+            return QStringLiteral("Sazba „%1“ není vyplněna a způsob účtování „%2“ ji používá - "
+                                  "doplňte ji, nebo zvolte jiný způsob účtování!")
+                .arg(QString::fromUtf8(kPriceInputs[i].caption), modeText(doc.billingMode));
+    }
+    return {};
+}
+
+TCena documentPrice(const ContractDocument& doc) {
+    const QString missing = checkRatesUsed(doc);
+    if (!missing.isEmpty())
+        throw Error(missing);
+    double v[std::size(kPriceInputs)] = {};
+    for (size_t i = 0; i < std::size(kPriceInputs); ++i) {
+        const QString text = (doc.*kPriceInputs[i].text).trimmed();
+        if (text.isEmpty())
+            continue; // not used by this mode: counts as 0
+        if (!ParseAmount(text, v[i]))
+            throw Error(QStringLiteral("Pole „%1“ neobsahuje platnou částku: „%2“.")
+                            .arg(QString::fromUtf8(kPriceInputs[i].caption), text));
+    }
+    return ComputeRentalPrice(doc.billingMode, toDelphiDateTime(doc.start),
+                              toDelphiDateTime(doc.end), v[Day], v[Weekend], v[Third], v[Fifth],
+                              v[Special1], v[Special2], v[Accessory], v[Discount], doc.vatRate);
+}
+
+QString checkInvoiceStart(const QString& number, const QDateTime& start, const QDateTime& end) {
+    if (!start.isValid() || !end.isValid() || start <= end)
+        return {};
+    return QStringLiteral("Smlouva %1 začíná až %2 - fakturu lze vystavit až od začátku "
+                          "pronájmu!")
+        .arg(number.trimmed(), start.toString(QStringLiteral("dd.MM.yyyy 'v' HH:mm")));
+}
+
+QString checkInvoice(const ContractDocument& doc) {
+    QString problem = checkNumbers(doc);
+    if (problem.isEmpty())
+        problem = checkRatesUsed(doc);
+    return problem;
+}
+
 QString checkNewContract(const ContractDocument& doc) {
     if (doc.goodsCode.trimmed().isEmpty())
         return QStringLiteral("Není vybráno žádné zboží!");
     if (doc.customerName.trimmed().isEmpty() && doc.companyName.trimmed().isEmpty())
         return QStringLiteral("Není zadán zákazník ani firma!!");
-    return checkNumbers(doc);
+    const QString problem = checkNumbers(doc);
+    return problem.isEmpty() ? checkRatesUsed(doc) : problem;
 }
 
 void storeNewContract(Database& db, const QString& number, const ContractDocument& doc,
@@ -439,7 +561,7 @@ InvoiceResult issueInvoice(Database& db, const QString& contractNumber, const Co
     if (invoiceNo.isEmpty())
         throw Error(
             QStringLiteral("Chyba při úpravě čísla faktury, nebude se pokračovat v tisku!"));
-    const QString problem = checkNumbers(doc);
+    const QString problem = checkInvoice(doc);
     if (!problem.isEmpty())
         throw Error(problem);
 

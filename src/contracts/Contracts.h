@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contracts/Pricing.h"
+
 #include <QChar>
 #include <QColor>
 #include <QDate>
@@ -39,6 +41,14 @@ QColor contractColour(const ContractLook& look);
 QColor overdueColour();
 // The register's columns, in its order.
 const QStringList& contractRegisterColumns();
+// The index of Smlouvy that a click on a column's title selects (empty: the order of creation).
+// The register opens in the order of its contract-number column, the order of creation, so the
+// newest contract is the last one.
+QString contractRegisterIndex(const QString& field);
+// A question about a saved document followed by the number it acts on: "…?" + blank line +
+// "Smlouva: 050308/S001", or "Faktura: 050308/F001 (smlouva 050308/S001)" once invoiced.
+QString documentQuestion(const QString& question, const QString& contractNumber,
+                         const QString& invoiceNumber = {});
 
 // Open, not cancelled contracts whose planned end lies before now: one count in the database.
 qint64 countOverdueContracts(Database& db, const QDateTime& now);
@@ -91,6 +101,22 @@ struct ContractDocument {
 // no goods, neither customer nor company, an end before the start, a deposit, discount, rate
 // or VAT rate that is not a number.
 QString checkNewContract(const ContractDocument& doc);
+
+// The first rate the document's billing mode uses for its length that is empty, as the Czech
+// refusal naming it, or empty. A rate the mode does not use may stay empty.
+QString checkRatesUsed(const ContractDocument& doc);
+
+// The document's price from its rates, billing mode, dates, discount and VAT rate. An empty
+// rate the billing mode does not use counts as 0. Throws vrn::Error (Czech) when a rate the
+// mode uses is empty, an amount is not a number or the VAT rate is not a whole number.
+TCena documentPrice(const ContractDocument& doc);
+
+// Why the contract `number` cannot be closed into an invoice ending at `end` (the actual end
+// proposed): a rental that starts after it. Empty when it can.
+QString checkInvoiceStart(const QString& number, const QDateTime& start, const QDateTime& end);
+
+// The first reason the document cannot become an invoice, as the Czech message, or empty.
+QString checkInvoice(const ContractDocument& doc);
 
 // Stores a new contract under `number` in one transaction: the contract record, the goods
 // marked rented for the contract's period (refused when the goods are no longer on stock,

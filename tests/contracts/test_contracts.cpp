@@ -120,6 +120,7 @@ struct Shop : TempDatabase {
         d.goodsEvNo = QStringLiteral("7");
         d.goodsDescription = QStringLiteral("Vrtačka");
         d.rateDay = QStringLiteral("200,65");
+        d.rate3d = QStringLiteral("150");
         d.accessoryRate = QStringLiteral("0");
         d.deposit = QStringLiteral("500");
         d.discount = QStringLiteral("-50");
@@ -165,6 +166,13 @@ private slots:
     void storno();
     void changeOfCompanyTakesItsFirstCustomer();
     void overdueCount();
+
+    void registerOpensInCreationOrder();
+    void questionsNameTheDocument();
+    void emptyRates_data();
+    void emptyRates();
+    void invoiceOfARentalNotBegun_data();
+    void invoiceOfARentalNotBegun();
 };
 
 void TestContracts::quarterHours_data() {
@@ -302,6 +310,10 @@ void TestContracts::refusedContractsStoreNothing_data() {
                                         << "Chyba při ukládání smlouvy do databáze!\rZboží "
                                            "„Vrtačka“ už není na skladě (mezitím je zapůjčil "
                                            "jiný uživatel) - nelze je tedy zapůjčit!";
+    QTest::newRow("day rate empty") << "day rate"
+                                    << "Sazba „Sazba/den“ není vyplněna a způsob účtování "
+                                       "„standartní účtování“ ji používá - doplňte ji, nebo "
+                                       "zvolte jiný způsob účtování!";
     QTest::newRow("number already used") << "number"
                                          << "Chyba při ukládání smlouvy do databáze!\r"
                                             "Zjištěna duplicita smluv v tabulce!";
@@ -326,6 +338,8 @@ void TestContracts::refusedContractsStoreNothing() {
         d.discount = QStringLiteral("x");
     if (change == u"end")
         d.end = d.start.addSecs(-60);
+    if (change == u"day rate")
+        d.rateDay = QStringLiteral(" ");
     if (change == u"stock") {
         QSqlQuery q = shop.db.run(QStringLiteral("UPDATE %1 SET %2 = ?")
                                       .arg(Database::quoted(QStringLiteral("Sklad")),
@@ -495,6 +509,21 @@ void TestContracts::invoiceRefusals() {
     QVERIFY_THROWS_EXCEPTION(Error, issueInvoice(other.db, kNo, d, 1000, kUser, kEnd));
     QVERIFY_THROWS_EXCEPTION(
         Error, issueInvoice(other.db, QStringLiteral("100308/X001"), d, 0, kUser, kEnd));
+
+    // A rate the billing mode needs, left empty: refused by name, nothing stored.
+    Shop third;
+    third.newContract();
+    ContractDocument special = d;
+    special.billingMode = QLatin1Char('S');
+    try {
+        issueInvoice(third.db, kNo, special, 0, kUser, kEnd);
+        QFAIL("invoice without its rate stored");
+    } catch (const Error& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Sazba „Speciál 1“ není vyplněna")),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(third.contract(QStringLiteral("Ukoncena")), QStringLiteral("False"));
+    QCOMPARE(third.cash().size(), 1);
 }
 
 void TestContracts::paymentBooksTheNetPrice() {
@@ -593,6 +622,142 @@ void TestContracts::overdueCount() {
     QCOMPARE(countOverdueContracts(shop.db, kEnd.addSecs(1)), 1);
     cancelContract(shop.db, kNo, kUser);
     QCOMPARE(countOverdueContracts(shop.db, kEnd.addSecs(1)), 0);
+}
+
+// Contract numbers run day-month-year, so their alphabetical order is no order of time; the
+// register shows the order of creation, the newest contract last.
+void TestContracts::registerOpensInCreationOrder() {
+    Shop shop;
+    for (const char* number : {"311207/S008", "050308/S001", "050308/S002"})
+        shop.add(QStringLiteral("Smlouvy"), {{"Cislo_smlouvy", QString::fromLatin1(number)}});
+    Table t(shop.db, *findTableDef(QStringLiteral("Smlouvy")));
+    t.open();
+    t.last();
+    QCOMPARE(t.field(QStringLiteral("Cislo_smlouvy")).asString(), QStringLiteral("311207/S008"));
+    t.setIndexName(contractRegisterIndex(QStringLiteral("Cislo_smlouvy")));
+    t.last();
+    QCOMPARE(t.field(QStringLiteral("Cislo_smlouvy")).asString(), QStringLiteral("050308/S002"));
+    t.first();
+    QCOMPARE(t.field(QStringLiteral("Cislo_smlouvy")).asString(), QStringLiteral("311207/S008"));
+    // The other titles keep their indexes, compared without regard to case.
+    QCOMPARE(contractRegisterIndex(QStringLiteral("cislo_faktury")), QString());
+    QCOMPARE(contractRegisterIndex(QStringLiteral("CASTKA")), QStringLiteral("Castka"));
+    QCOMPARE(contractRegisterIndex(QStringLiteral("Cele_jmeno")), QStringLiteral("Osoba"));
+    QCOMPARE(contractRegisterIndex(QStringLiteral("Nazev_firmy")), QStringLiteral("Firma"));
+    QCOMPARE(contractRegisterIndex(QStringLiteral("Ukoncena")), QStringLiteral("Stav"));
+    QCOMPARE(contractRegisterIndex(QStringLiteral("Popis")), QString());
+}
+
+void TestContracts::questionsNameTheDocument() {
+    QCOMPARE(documentQuestion(QStringLiteral("Opravdu stornovat vybraný doklad?"),
+                              QStringLiteral(" 050308/S001 ")),
+             QStringLiteral("Opravdu stornovat vybraný doklad?\r\rSmlouva: 050308/S001"));
+    QCOMPARE(documentQuestion(QStringLiteral("Opravdu stornovat vybraný doklad?"),
+                              QStringLiteral("050308/S001"), QStringLiteral("050308/F001")),
+             QStringLiteral("Opravdu stornovat vybraný doklad?\r\rFaktura: 050308/F001 "
+                            "(smlouva 050308/S001)"));
+}
+
+// Each row empties one input of an otherwise complete price: the price when the billing mode
+// does without it, or the refusal naming it.
+void TestContracts::emptyRates_data() {
+    QTest::addColumn<QChar>("mode");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QString>("empty");
+    QTest::addColumn<QString>("price"); // or the rate named by the refusal
+    const QChar N = QLatin1Char('N'), S = QLatin1Char('S'), s = QLatin1Char('s'),
+                V = QLatin1Char('V');
+    QTest::newRow("1 day without special 2") << N << 1 << "rateSpecial2"
+                                             << "200,0";
+    QTest::newRow("2 days without 3rd and 5th") << N << 2 << "rate3d rate5d"
+                                                << "400,0";
+    QTest::newRow("3 days without 5th") << N << 3 << "rate5d"
+                                        << "550,0";
+    QTest::newRow("3 days without 3rd") << N << 3 << "rate3d"
+                                        << "Sazba od 3. dne";
+    QTest::newRow("5 days without 5th") << N << 5 << "rate5d"
+                                        << "Sazba od 5. dne";
+    QTest::newRow("1 day without day rate") << N << 1 << "rateDay"
+                                            << "Sazba/den";
+    QTest::newRow("weekend without day rates")
+        << V << 3 << "rateDay rate3d rate5d rateSpecial1 rateSpecial2"
+        << "450,0";
+    QTest::newRow("weekend without its rate") << V << 3 << "rateWeekend"
+                                              << "Sazba/víkend";
+    QTest::newRow("special 1 without the others") << S << 2 << "rateDay rateWeekend rateSpecial2"
+                                                  << "240,0";
+    QTest::newRow("special 1 without its rate") << S << 2 << "rateSpecial1"
+                                                << "Speciál 1";
+    QTest::newRow("special 2 without its rate") << s << 2 << "rateSpecial2"
+                                                << "Speciál 2";
+}
+
+void TestContracts::emptyRates() {
+    QFETCH(QChar, mode);
+    QFETCH(int, days);
+    QFETCH(QString, empty);
+    QFETCH(QString, price);
+    ContractDocument d;
+    d.rateDay = QStringLiteral("200");
+    d.rateWeekend = QStringLiteral("450");
+    d.rate3d = QStringLiteral("150");
+    d.rate5d = QStringLiteral("100");
+    d.rateSpecial1 = QStringLiteral("120");
+    d.rateSpecial2 = QStringLiteral("90");
+    d.accessoryRate = QStringLiteral("0");
+    d.discount = QStringLiteral("0");
+    d.vatRate = QStringLiteral("21");
+    d.billingMode = mode;
+    d.start = kStart;
+    d.end = kStart.addDays(days);
+    const std::pair<const char*, QString ContractDocument::*> inputs[] = {
+        {"rateDay", &ContractDocument::rateDay},
+        {"rateWeekend", &ContractDocument::rateWeekend},
+        {"rate3d", &ContractDocument::rate3d},
+        {"rate5d", &ContractDocument::rate5d},
+        {"rateSpecial1", &ContractDocument::rateSpecial1},
+        {"rateSpecial2", &ContractDocument::rateSpecial2}};
+    for (const QString& name : empty.split(QLatin1Char(' ')))
+        for (const auto& [n, member] : inputs)
+            if (name == QLatin1String(n))
+                d.*member = QString();
+    const bool refused = !price.contains(QLatin1Char(','));
+    try {
+        QCOMPARE(documentPrice(d).PriceText, price);
+        QVERIFY(!refused);
+        QCOMPARE(checkRatesUsed(d), QString());
+    } catch (const Error& e) {
+        QVERIFY2(refused, qPrintable(e.message()));
+        QVERIFY2(e.message().startsWith(QStringLiteral("Sazba „%1“ není vyplněna").arg(price)),
+                 qPrintable(e.message()));
+        QCOMPARE(checkRatesUsed(d), e.message());
+    }
+}
+
+// A contract whose rental starts after the proposed end (later today) has nothing to invoice.
+void TestContracts::invoiceOfARentalNotBegun_data() {
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<QDateTime>("end");
+    QTest::addColumn<QString>("message");
+    const QDate d(2008, 3, 10);
+    QTest::newRow("starts later today")
+        << QDateTime(d, QTime(15, 30)) << QDateTime(d, QTime(8, 0))
+        << "Smlouva 100308/S001 začíná až 10.03.2008 v 15:30 - fakturu lze vystavit až od "
+           "začátku pronájmu!";
+    QTest::newRow("starts a minute later")
+        << QDateTime(d, QTime(8, 1)) << QDateTime(d, QTime(8, 0))
+        << "Smlouva 100308/S001 začíná až 10.03.2008 v 08:01 - fakturu lze vystavit až od "
+           "začátku pronájmu!";
+    QTest::newRow("starts at the end")
+        << QDateTime(d, QTime(8, 0)) << QDateTime(d, QTime(8, 0)) << "";
+    QTest::newRow("started before")
+        << QDateTime(d.addDays(-1), QTime(16, 0)) << QDateTime(d, QTime(8, 0)) << "";
+}
+
+void TestContracts::invoiceOfARentalNotBegun() {
+    QFETCH(QDateTime, start);
+    QFETCH(QDateTime, end);
+    QTEST(checkInvoiceStart(kNo, start, end), "message");
 }
 
 QTEST_GUILESS_MAIN(TestContracts)

@@ -3,6 +3,7 @@
 #include "widgets/DBGrid.h"
 #include "widgets/LabelEdit.h"
 
+#include "contracts/ui/DateField.h"
 #include "contracts/ui/ValueLabel.h"
 
 #include <QAbstractItemModelTester>
@@ -17,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimeEdit>
+#include <QToolButton>
 
 using namespace vrn;
 
@@ -34,6 +36,14 @@ QDateTime storedMoment(ContractsFixture& fx, const QString& table, const QString
     if (!t.locate(keyField, key))
         return {};
     return fromDelphiDateTime(t.field(field).asFloat());
+}
+
+// A question about the saved document, with its number as the window adds it.
+QString aboutContract(const QString& question) {
+    return question + QStringLiteral("\r\rSmlouva: 050308/S001");
+}
+QString aboutInvoice(const QString& question) {
+    return question + QStringLiteral("\r\rFaktura: 050308/F001 (smlouva 050308/S001)");
 }
 
 QString contractField(ContractsFixture& fx, const char* field) {
@@ -154,6 +164,10 @@ private slots:
     void sortingByTitle();
     void companyClickWithoutCompany();
     void cutValuesSayTheyAreCut();
+    void registerOpensInCreationOrder();
+    void emptyRates();
+    void typedDates();
+    void invoiceOfARentalNotBegun();
 };
 
 void TestFormSmlouvy::windowNamesAndPages() {
@@ -324,7 +338,7 @@ void TestFormSmlouvy::rentalRoad() {
     QCOMPARE(w.labVcDPH->value(), QStringLiteral("870,0"));
     fx.script
         .expectMessage(MessageKind::Confirmation,
-                       QStringLiteral("Opravdu uložit a tisknout fakturu?"), Yes)
+                       aboutInvoice(QStringLiteral("Opravdu uložit a tisknout fakturu?")), Yes)
         .expectInput(QStringLiteral("Zadejte splatnost faktury (0 hotově):"), dueDays);
     w.tlTiskNoveSmlouvy->click();
     QCOMPARE(fx.problems(), QString());
@@ -373,7 +387,8 @@ void TestFormSmlouvy::rentalRoad() {
     fx.clock.set(QDateTime(QDate(2008, 3, 20), QTime(9, 0)));
     fx.select(kNumber);
     fx.script.expectMessage(MessageKind::Confirmation,
-                            QStringLiteral("Opravdu byla vybraná faktura zaplacena?"), Yes);
+                            aboutInvoice(QStringLiteral("Opravdu byla vybraná faktura zaplacena?")),
+                            Yes);
     w.tlZaplacena->click();
     QCOMPARE(fx.problems(), QString());
     QCOMPARE(contractField(fx, "Zaplacena"), QStringLiteral("True"));
@@ -480,14 +495,15 @@ void TestFormSmlouvy::storno() {
         invoiceContract(fx, shop.customer, dueDays);
     TFormSmlouvy& w = *fx.w;
     fx.select(kNumber);
-    fx.script.expectMessage(MessageKind::Warning,
-                            QStringLiteral("Opravdu stornovat vybraný doklad?"), No);
+    // The question names the document it cancels: the contract, or the invoice it became.
+    const QString question =
+        dueDays < 0 ? aboutContract(QStringLiteral("Opravdu stornovat vybraný doklad?"))
+                    : aboutInvoice(QStringLiteral("Opravdu stornovat vybraný doklad?"));
+    fx.script.expectMessage(MessageKind::Warning, question, No);
     w.tlStornoClick();
     QCOMPARE(contractField(fx, "DPH"), QStringLiteral("19"));
 
-    fx.script
-        .expectMessage(MessageKind::Warning, QStringLiteral("Opravdu stornovat vybraný doklad?"),
-                       Yes)
+    fx.script.expectMessage(MessageKind::Warning, question, Yes)
         .expectMessage(MessageKind::Information, QStringLiteral("Storno dokladu bylo dokončeno!"));
     w.tlStornoClick();
     QCOMPARE(fx.problems(), QString());
@@ -554,12 +570,15 @@ void TestFormSmlouvy::changeOfCustomer() {
     };
     fx.select(kNumber);
     fx.script.expectModal(QStringLiteral("FormZakaznici"))
-        .expectMessage(MessageKind::Warning,
-                       QStringLiteral("Změnit zákazníka \"Karel Dvořák\" za \"Eva Malá\"?"), Yes)
-        .expectMessage(MessageKind::Confirmation,
-                       QStringLiteral("U zákazníka je zadána firma\r\"Stavby Brno s.r.o.\"\r\r"
-                                      "Chcete ji rovněž přidat do smlouvy?"),
-                       Button(takeCompany));
+        .expectMessage(
+            MessageKind::Warning,
+            aboutContract(QStringLiteral("Změnit zákazníka \"Karel Dvořák\" za \"Eva Malá\"?")),
+            Yes)
+        .expectMessage(
+            MessageKind::Confirmation,
+            aboutContract(QStringLiteral("U zákazníka je zadána firma\r\"Stavby Brno s.r.o.\"\r\r"
+                                         "Chcete ji rovněž přidat do smlouvy?")),
+            Button(takeCompany));
     fx.w->tlZMZakaznika->click();
     QCOMPARE(fx.problems(), QString());
     QCOMPARE(contractField(fx, "ID_zakaznika"), QString::number(eva));
@@ -591,11 +610,13 @@ void TestFormSmlouvy::changeOfCompany() {
     };
     fx.select(kNumber);
     fx.script
-        .expectMessage(MessageKind::Confirmation,
-                       QStringLiteral("Opravdu změnit firmu u vybrané smlouvy (faktury)?"), Yes)
+        .expectMessage(
+            MessageKind::Confirmation,
+            aboutContract(QStringLiteral("Opravdu změnit firmu u vybrané smlouvy (faktury)?")), Yes)
         .expectModal(QStringLiteral("FormFirmy"))
-        .expectMessage(MessageKind::Warning,
-                       QStringLiteral("Změnit firmu \"\" za \"Lešení Morava a.s.\"?"), Yes);
+        .expectMessage(
+            MessageKind::Warning,
+            aboutContract(QStringLiteral("Změnit firmu \"\" za \"Lešení Morava a.s.\"?")), Yes);
     fx.w->tlZMFirmu->click();
     QCOMPARE(fx.problems(), QString());
     QCOMPARE(contractField(fx, "ID_firmy"), QString::number(other));
@@ -808,13 +829,19 @@ void TestFormSmlouvy::priceOnTheDocumentPage() {
     w.edCasZacPron->setTime(QTime(12, 59, 59));
     QCOMPARE(w.labTypUct->value(), QStringLiteral("standartní účtování"));
 
-    // A missing rate or a VAT rate that is no whole number shows 0 everywhere.
+    // A VAT rate that is no whole number shows 0 everywhere.
     w.EdSazbaDPH->setCurrentText(QStringLiteral("19,5"));
     QCOMPARE(w.labCenaPron->value(), QStringLiteral("0"));
     QCOMPARE(w.labVcDPH->value(), QStringLiteral("0"));
     w.EdSazbaDPH->setCurrentText(QStringLiteral("19"));
+    // Without a 5th-day rate three days are priced as before (2 x 200 + 150 + 3 x 20 - 50);
+    // from the 5th day on the missing rate shows 0.
     set(w.labSazba5D, "");
     w.RecalculatePrice();
+    QCOMPARE(w.labUctDelka->value(), QStringLiteral("3,0"));
+    QCOMPARE(w.labCenaPron->value(), QStringLiteral("560,0"));
+    w.edDatKonPron->setDate(QDate(2008, 3, 12));
+    QCOMPARE(w.labUctDelka->value(), QStringLiteral("5,0"));
     QCOMPARE(w.LabCenaPronNorm->value(), QStringLiteral("0"));
     QCOMPARE(w.LabZaokrouhleni->value(), QStringLiteral("0"));
     QCOMPARE(fx.problems(), QString());
@@ -832,7 +859,7 @@ void TestFormSmlouvy::dueDaysAskedAgain() {
     const QString refusal = QStringLiteral("Je třeba zadat platné celé číslo v rozsahu 0-999 dní!");
     fx.script
         .expectMessage(MessageKind::Confirmation,
-                       QStringLiteral("Opravdu uložit a tisknout fakturu?"), Yes)
+                       aboutInvoice(QStringLiteral("Opravdu uložit a tisknout fakturu?")), Yes)
         .expectInput(prompt, QStringLiteral("1000"))
         .expectMessage(MessageKind::Error, refusal)
         .expectInput(prompt, QStringLiteral("-5"))
@@ -857,8 +884,21 @@ void TestFormSmlouvy::invoiceRefusals() {
     // "No" to the invoice question goes back to the register with nothing saved.
     fx.select(kNumber);
     w.tlUtvorFakturu->click();
+    // The questions about the parties of the contract being closed name it too.
+    fx.script
+        .expectMessage(
+            MessageKind::Confirmation,
+            aboutContract(QStringLiteral("Opravdu chcete zrušit zákazníka již uzavřené smlouvy?!")),
+            No)
+        .expectMessage(
+            MessageKind::Confirmation,
+            aboutContract(QStringLiteral("Opravdu chcete změnit firmu již uzavřené smlouvy?!")),
+            No);
+    w.tlZrusVybZakaznika->click();
+    w.tlVyberFirmu->click();
+    QCOMPARE(w.labJmenoZakaznika->value(), QStringLiteral("Karel Dvořák"));
     fx.script.expectMessage(MessageKind::Confirmation,
-                            QStringLiteral("Opravdu uložit a tisknout fakturu?"), No);
+                            aboutInvoice(QStringLiteral("Opravdu uložit a tisknout fakturu?")), No);
     w.tlTiskNoveSmlouvy->click();
     QCOMPARE(w.PageControl1->currentWidget(), w.TabSmlouvy);
     QCOMPARE(contractField(fx, "Ukoncena"), QStringLiteral("False"));
@@ -964,6 +1004,165 @@ void TestFormSmlouvy::cutValuesSayTheyAreCut() {
     button.resize(button.sizeHint().width() + 10, 20);
     QCOMPARE(label.text(), rc);
     QCOMPARE(button.text(), rc);
+}
+
+// The numbers run day-month-year; "Poslední záznam" lands on the newest contract all the same,
+// and every showing starts in the order of creation.
+void TestFormSmlouvy::registerOpensInCreationOrder() {
+    ContractsFixture fx;
+    for (const char* number : {"311207/S008", "050308/S001", "050308/S002"})
+        addRecord(fx, QString::fromLatin1(number), false, false, "01.01.1900", 19,
+                  QDateTime(QDate(2008, 3, 6), QTime(9, 0)));
+    TFormSmlouvy& w = *fx.w;
+    TableModel& m = *w.GridSmluv->tableModel();
+    w.show();
+    w.DBNavigator2->btnLast->click();
+    QCOMPARE(w.detailText(QStringLiteral("Cislo_smlouvy")), QStringLiteral("050308/S002"));
+    QCOMPARE(m.data(m.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("311207/S008"));
+    w.GridSmluvTitleClick(QStringLiteral("Cele_jmeno"));
+    QCOMPARE(fx.dm->tabSmlouvy->indexName(), QStringLiteral("Osoba"));
+    w.hide();
+    w.show();
+    w.DBNavigator2->btnLast->click();
+    QCOMPARE(w.detailText(QStringLiteral("Cislo_smlouvy")), QStringLiteral("050308/S002"));
+    QCOMPARE(fx.problems(), QString());
+}
+
+// Goods without a second special rate: a standard rental is priced as usual; the mode that needs
+// that rate is refused by name before any question, for a contract and for an invoice.
+void TestFormSmlouvy::emptyRates() {
+    ContractsFixture fx;
+    stock(fx);
+    {
+        Table& t = *fx.dm->tabSklad;
+        QVERIFY(t.locate(QStringLiteral("Ev_cislo"), 2));
+        t.edit();
+        t.field(QStringLiteral("Sazba_special1")).setAsString(QString());
+        t.post();
+    }
+    TFormSmlouvy& w = *fx.w;
+    w.tlNovaSml1->click();
+    fx.script.expectModal(QStringLiteral("FormZakaznici")).expectModal(QStringLiteral("FormSklad"));
+    w.tlVyberZakaznika->click();
+    w.tlVyberZbozi->click();
+    w.EdSazbaDPH->setCurrentText(QStringLiteral("19"));
+    QCOMPARE(w.labSazbaSpec2->value(), QString());
+    QCOMPARE(w.labCenaPron->value(), QStringLiteral("170,5"));
+    QCOMPARE(w.LabCenaPronNorm->value(), QStringLiteral("220,5"));
+    QCOMPARE(w.labVcDPH->value(), QStringLiteral("203,0"));
+
+    const QString refusal = QStringLiteral(
+        "Sazba „Speciál 2“ není vyplněna a způsob účtování „speciální sazba 1“ ji používá - "
+        "doplňte ji, nebo zvolte jiný způsob účtování!");
+    w.labTypUct->click();
+    w.labTypUct->click();
+    QCOMPARE(w.BillingModeCode(), QLatin1Char('s'));
+    QCOMPARE(w.labCenaPron->value(), QStringLiteral("0"));
+    fx.script.expectMessage(MessageKind::Error, refusal);
+    w.tlTiskNoveSmlouvy->click();
+    QCOMPARE(fx.problems(), QString());
+    QCOMPARE(fx.contractCount(), 0);
+    QVERIFY(fx.cashLines().isEmpty());
+
+    // Filled in on the page, the rate prices the rental: 90 + 20 - 50.
+    fx.script.expectInput(QStringLiteral("Nová speciální sazba 2:"), QStringLiteral("90"));
+    w.labSazbaSpec2->click();
+    QCOMPARE(w.labCenaPron->value(), QStringLiteral("60,0"));
+    w.tlZrusSml->click();
+
+    // The same contract saved without the rate, invoiced in that mode.
+    ContractDocument d = customerDocument(fx.addCustomer(
+        QStringLiteral("Eva"), QStringLiteral("Malá"), QStringLiteral("805512/4321")));
+    d.rateSpecial2.clear();
+    storeNewContract(fx.db(), kNumber, d, fx.dm->CurrentUserName, fx.clock.now());
+    fx.clock.set(QDateTime(QDate(2008, 3, 6), QTime(16, 20)));
+    fx.select(kNumber);
+    w.tlUtvorFakturu->click();
+    QVERIFY(w.labCenaPron->value() != QStringLiteral("0"));
+    w.labTypUct->click();
+    w.labTypUct->click();
+    fx.script.expectMessage(MessageKind::Error, refusal);
+    w.tlTiskNoveSmlouvy->click();
+    QCOMPARE(fx.problems(), QString());
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabZalSmlouvu);
+    QCOMPARE(contractField(fx, "Ukoncena"), QStringLiteral("False"));
+}
+
+// The dates are typed like any other date field; an impossible one is refused and changes
+// neither the date nor the price.
+void TestFormSmlouvy::typedDates() {
+    ContractsFixture fx;
+    stock(fx);
+    TFormSmlouvy& w = *fx.w;
+    w.tlNovaSml1->click();
+    fx.script.expectModal(QStringLiteral("FormSklad"));
+    w.tlVyberZbozi->click();
+    QCOMPARE(w.labCenaPron->value(), QStringLiteral("220,5")); // no discount yet
+
+    w.edDatKonPron->selectAll();
+    QTest::keyClicks(w.edDatKonPron, QStringLiteral("10032008"));
+    QCOMPARE(w.edDatKonPron->date(), QDate(2008, 3, 10));
+    QCOMPARE(w.labUctDelka->value(), QStringLiteral("5,0"));
+    // 2 x 200,65 + 2 x 150 + 100 + 5 x 20 = 901,30
+    QCOMPARE(w.labCenaPron->value(), QStringLiteral("901,0"));
+
+    w.edDatKonPron->selectAll();
+    QTest::keyClicks(w.edDatKonPron, QStringLiteral("31022008"));
+    QCOMPARE(w.edDatKonPron->displayText(), QStringLiteral("31.02.2008"));
+    QCOMPARE(w.edDatKonPron->date(), QDate(2008, 3, 10));
+    QCOMPARE(w.labCenaPron->value(), QStringLiteral("901,0"));
+    fx.script.expectMessage(MessageKind::Error,
+                            QStringLiteral("Nesprávně zadané datum „31.02.2008“ - platí dál "
+                                           "10.03.2008!"));
+    QTest::keyClick(w.edDatKonPron, Qt::Key_Return);
+    QCOMPARE(fx.problems(), QString());
+    QCOMPARE(w.edDatKonPron->text(), QStringLiteral("10.03.2008"));
+    QCOMPARE(w.labUctDelka->value(), QStringLiteral("5,0"));
+
+    // A date left half typed stops the saving with the same message.
+    w.edDatKonPron->selectAll();
+    QTest::keyClicks(w.edDatKonPron, QStringLiteral("07"));
+    fx.script.expectMessage(MessageKind::Error,
+                            QStringLiteral("Nesprávně zadané datum „07.__.____“ - platí dál "
+                                           "10.03.2008!"));
+    w.tlTiskNoveSmlouvy->click();
+    QCOMPARE(fx.problems(), QString());
+    QCOMPARE(w.edDatKonPron->date(), QDate(2008, 3, 10));
+
+    // The "..." beside the date opens the date picker on it.
+    fx.tools.expect(QStringLiteral("date"), QStringLiteral("12.03.2008"));
+    w.tlVybDatKon->click();
+    QCOMPARE(fx.tools.given().last(), QStringLiteral("date 10.03.2008"));
+    QCOMPARE(w.edDatKonPron->text(), QStringLiteral("12.03.2008"));
+    QCOMPARE(w.labUctDelka->value(), QStringLiteral("7,0"));
+    QCOMPARE(fx.tools.problems(), QStringList());
+}
+
+// A contract starting later today is refused at once, by its start, before any question.
+void TestFormSmlouvy::invoiceOfARentalNotBegun() {
+    ContractsFixture fx;
+    const Shop shop = stock(fx);
+    ContractDocument d = customerDocument(shop.customer);
+    d.start = QDateTime(QDate(2008, 3, 5), QTime(15, 0));
+    d.end = QDateTime(QDate(2008, 3, 6), QTime(15, 0));
+    storeNewContract(fx.db(), kNumber, d, fx.dm->CurrentUserName, fx.clock.now());
+    TFormSmlouvy& w = *fx.w;
+    w.show();
+    fx.select(kNumber);
+    fx.script.expectMessage(MessageKind::Error,
+                            QStringLiteral("Smlouva 050308/S001 začíná až 05.03.2008 v 15:00 - "
+                                           "fakturu lze vystavit až od začátku pronájmu!"));
+    w.tlUtvorFakturu->click();
+    QCOMPARE(fx.problems(), QString());
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabSmlouvy);
+    QVERIFY(!w.InvoiceMode);
+
+    // From its start on it is invoiced as any other: 15:00 rounds up to 15:15, half a day.
+    fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(15, 0)));
+    w.tlUtvorFakturu->click();
+    QCOMPARE(w.PageControl1->currentWidget(), w.TabZalSmlouvu);
+    QCOMPARE(w.labUctDelka->value(), QStringLiteral("0,5"));
+    QCOMPARE(fx.problems(), QString());
 }
 
 QTEST_MAIN(TestFormSmlouvy)

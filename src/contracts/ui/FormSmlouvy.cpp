@@ -1,5 +1,6 @@
 #include "contracts/ui/FormSmlouvy.h"
 
+#include "contracts/ui/DateField.h"
 #include "contracts/ui/FormFiltrSmluv.h"
 #include "contracts/ui/ValueLabel.h"
 #include "data/Clock.h"
@@ -23,13 +24,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTimeEdit>
@@ -376,9 +377,25 @@ void TFormSmlouvy::refreshContracts(const QString& currentNumber) {
 
 void TFormSmlouvy::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Restoring a minimised window is no new showing: a document being written stays open.
+    if (event->spontaneous())
+        return;
     showPage(TabSmlouvy);
+    openInCreationOrder();
     fillDetail();
     updateOverdue();
+}
+
+void TFormSmlouvy::openInCreationOrder() {
+    // The data module keeps Smlouvy on the index of the numbers; the register shows the order
+    // of creation, so its last record is the newest contract. The current record stays.
+    Table& t = *m_dm.tabSmlouvy;
+    try {
+        if (t.isOpen())
+            t.setIndexName(contractRegisterIndex(QStringLiteral("Cislo_smlouvy")));
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
 }
 
 void TFormSmlouvy::showOnCurrentContract() {
@@ -398,17 +415,8 @@ void TFormSmlouvy::showPage(QWidget* page) {
 }
 
 void TFormSmlouvy::GridSmluvTitleClick(const QString& field) {
-    QString index;
-    if (is(field, "Castka"))
-        index = QStringLiteral("Castka");
-    else if (is(field, "Cele_jmeno"))
-        index = QStringLiteral("Osoba");
-    else if (is(field, "Nazev_firmy"))
-        index = QStringLiteral("Firma");
-    else if (is(field, "Ukoncena"))
-        index = QStringLiteral("Stav");
     try {
-        m_dm.tabSmlouvy->setIndexName(index);
+        m_dm.tabSmlouvy->setIndexName(contractRegisterIndex(field));
     } catch (const Error& e) {
         m_dialogs.error(e.message());
     }
@@ -639,39 +647,66 @@ void TFormSmlouvy::buildDocument() {
     prices->addWidget(vatLabel, 3, 4, Qt::AlignRight);
     prices->addWidget(EdSazbaDPH, 3, 5);
 
-    auto picker = [this](auto* edit, const char* name, const QString& caption,
-                         const QString& part) {
+    auto picker = [](QWidget* edit, const char* name, const QString& caption, const QString& part) {
         edit->setObjectName(QString::fromLatin1(name));
         edit->setAccessibleName(caption);
         edit->setAccessibleDescription(part);
-        connect(edit, &QDateTimeEdit::dateTimeChanged, this, &TFormSmlouvy::edDatZacPronChange);
-        return edit;
     };
     const QString startCaption = QStringLiteral("Začátek pronájmu:");
     const QString endCaption = QStringLiteral("Konec pronájmu:");
-    edDatZacPron =
-        picker(new QDateEdit(TabZalSmlouvu), "edDatZacPron", startCaption, QStringLiteral("datum"));
-    edCasZacPron =
-        picker(new QTimeEdit(TabZalSmlouvu), "edCasZacPron", startCaption, QStringLiteral("čas"));
-    edDatKonPron =
-        picker(new QDateEdit(TabZalSmlouvu), "edDatKonPron", endCaption, QStringLiteral("datum"));
-    edCasKonPron =
-        picker(new QTimeEdit(TabZalSmlouvu), "edCasKonPron", endCaption, QStringLiteral("čas"));
-    for (QDateEdit* d : {edDatZacPron, edDatKonPron}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
+    edDatZacPron = new DateField(TabZalSmlouvu);
+    picker(edDatZacPron, "edDatZacPron", startCaption, QStringLiteral("datum"));
+    edCasZacPron = new QTimeEdit(TabZalSmlouvu);
+    picker(edCasZacPron, "edCasZacPron", startCaption, QStringLiteral("čas"));
+    edDatKonPron = new DateField(TabZalSmlouvu);
+    picker(edDatKonPron, "edDatKonPron", endCaption, QStringLiteral("datum"));
+    edCasKonPron = new QTimeEdit(TabZalSmlouvu);
+    picker(edCasKonPron, "edCasKonPron", endCaption, QStringLiteral("čas"));
+    for (DateField* d : {edDatZacPron, edDatKonPron}) {
+        connect(d, &DateField::dateChanged, this, &TFormSmlouvy::edDatZacPronChange);
+        connect(d, &DateField::refused, this, [this](const QString& typed, const QDate& kept) {
+            m_dialogs.error(QStringLiteral("Nesprávně zadané datum „%1“ - platí dál %2!")
+                                .arg(typed, kept.toString(QStringLiteral("dd.MM.yyyy"))));
+        });
     }
-    for (QTimeEdit* t : {edCasZacPron, edCasKonPron})
+    for (QTimeEdit* t : {edCasZacPron, edCasKonPron}) {
         t->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        connect(t, &QTimeEdit::timeChanged, this, &TFormSmlouvy::edDatZacPronChange);
+    }
+    // The date picker beside each date field, as the other date fields have it.
+    const auto dots = [this](const char* name, DateField* field, const QString& description) {
+        auto* b = new QPushButton(QStringLiteral("..."), TabZalSmlouvu);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAccessibleName(description);
+        b->setAutoDefault(false);
+        b->setFixedWidth(28);
+        b->setEnabled(m_tools != nullptr);
+        connect(b, &QPushButton::clicked, this, [this, field] {
+            if (!m_tools || !field->isEnabled())
+                return;
+            if (const std::optional<QDate> d = m_tools->pickDate(field->date()))
+                field->setDate(*d);
+        });
+        return b;
+    };
+    tlVybDatZac = dots("tlVybDatZac", edDatZacPron, QStringLiteral("Výběr data začátku pronájmu"));
+    tlVybDatKon = dots("tlVybDatKon", edDatKonPron, QStringLiteral("Výběr data konce pronájmu"));
     auto* startLabel = new QLabel(startCaption, TabZalSmlouvu);
     startLabel->setBuddy(edDatZacPron);
     auto* endLabel = new QLabel(endCaption, TabZalSmlouvu);
     endLabel->setBuddy(edDatKonPron);
+    const auto withDots = [](DateField* field, QPushButton* button) {
+        auto* h = new QHBoxLayout;
+        h->setSpacing(2);
+        h->addWidget(field, 1);
+        h->addWidget(button);
+        return h;
+    };
     prices->addWidget(startLabel, 4, 0, Qt::AlignRight);
-    prices->addWidget(edDatZacPron, 4, 1);
+    prices->addLayout(withDots(edDatZacPron, tlVybDatZac), 4, 1);
     prices->addWidget(edCasZacPron, 4, 2);
     prices->addWidget(endLabel, 4, 3, Qt::AlignRight);
-    prices->addWidget(edDatKonPron, 4, 4);
+    prices->addLayout(withDots(edDatKonPron, tlVybDatKon), 4, 4);
     prices->addWidget(edCasKonPron, 4, 5);
     v->addLayout(prices);
 
@@ -817,29 +852,17 @@ QDateTime TFormSmlouvy::roundedNow() const {
 }
 
 void TFormSmlouvy::RecalculatePrice() {
-    const auto zero = [this] {
-        for (ValueLabel* l : {labCenaPron, LabCenaPronNorm, LabZaokrouhleni, labVcDPH})
-            l->setValue(QStringLiteral("0"));
-    };
-    const ValueButton* inputs[] = {labSazbaDen,   labSazbaVikend, labSazba3D,     labSazba5D,
-                                   labSazbaSpec1, labSazbaSpec2,  labCenaDoplnku, labSlevaPrirazka};
-    double v[8] = {};
-    for (int i = 0; i < 8; ++i)
-        if (!ParseAmount(inputs[i]->value(), v[i])) {
-            zero();
-            return;
-        }
     try {
-        const TCena price = m_dm.ComputeRentalPrice(
-            BillingModeCode(), toDelphiDateTime(startMoment()), toDelphiDateTime(endMoment()), v[0],
-            v[1], v[2], v[3], v[4], v[5], v[6], v[7], EdSazbaDPH->currentText().trimmed());
+        const TCena price = documentPrice(document());
         labCenaPron->setValue(price.PriceText);
         labVcDPH->setValue(price.PriceWithVatText);
         LabCenaPronNorm->setValue(
             priceBeforeDiscountText(price.PriceText, labSlevaPrirazka->value()));
         LabZaokrouhleni->setValue(price.RoundingText);
     } catch (const Error&) {
-        zero();
+        // A rate the billing mode needs is empty or not a number: saving names it.
+        for (ValueLabel* l : {labCenaPron, LabCenaPronNorm, LabZaokrouhleni, labVcDPH})
+            l->setValue(QStringLiteral("0"));
     }
 }
 
@@ -902,6 +925,7 @@ void TFormSmlouvy::tlNovaSml1Click() {
                              QStringLiteral("Založení smlouvy"));
     edDatZacPron->setEnabled(true);
     edCasZacPron->setEnabled(true);
+    tlVybDatZac->setEnabled(m_tools != nullptr);
     m_loading = true;
     fillVatBox();
     clearCustomer();
@@ -951,8 +975,9 @@ void TFormSmlouvy::fillCompany(Table& f) {
 }
 
 void TFormSmlouvy::tlVyberZakaznikaClick() {
-    if (InvoiceMode && m_dialogs.confirm(QStringLiteral(
-                           "Opravdu chcete změnit zákazníka již uzavřené smlouvy?!")) != Yes)
+    if (InvoiceMode && m_dialogs.confirm(documentQuestion(
+                           QStringLiteral("Opravdu chcete změnit zákazníka již uzavřené smlouvy?!"),
+                           m_invoiceContract)) != Yes)
         return;
     auto* w = m_windows ? m_windows->get<TFormZakaznici>(QStringLiteral("FormZakaznici")) : nullptr;
     if (!w)
@@ -985,15 +1010,17 @@ void TFormSmlouvy::tlVyberZakaznikaClick() {
 }
 
 void TFormSmlouvy::tlZrusVybZakaznikaClick() {
-    if (InvoiceMode && m_dialogs.confirm(QStringLiteral(
-                           "Opravdu chcete zrušit zákazníka již uzavřené smlouvy?!")) != Yes)
+    if (InvoiceMode && m_dialogs.confirm(documentQuestion(
+                           QStringLiteral("Opravdu chcete zrušit zákazníka již uzavřené smlouvy?!"),
+                           m_invoiceContract)) != Yes)
         return;
     clearCustomer();
 }
 
 void TFormSmlouvy::tlVyberFirmuClick() {
-    if (InvoiceMode && m_dialogs.confirm(QStringLiteral(
-                           "Opravdu chcete změnit firmu již uzavřené smlouvy?!")) != Yes)
+    if (InvoiceMode && m_dialogs.confirm(documentQuestion(
+                           QStringLiteral("Opravdu chcete změnit firmu již uzavřené smlouvy?!"),
+                           m_invoiceContract)) != Yes)
         return;
     auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
     if (!w)
@@ -1013,8 +1040,9 @@ void TFormSmlouvy::tlVyberFirmuClick() {
 }
 
 void TFormSmlouvy::tlZrusVybFirmuClick() {
-    if (InvoiceMode && m_dialogs.confirm(QStringLiteral(
-                           "Opravdu chcete zrušit firmu již uzavřené smlouvy?!")) != Yes)
+    if (InvoiceMode && m_dialogs.confirm(documentQuestion(
+                           QStringLiteral("Opravdu chcete zrušit firmu již uzavřené smlouvy?!"),
+                           m_invoiceContract)) != Yes)
         return;
     clearCompany();
     labSlevaPrirazka->setValue(QStringLiteral("0"));
@@ -1137,7 +1165,13 @@ void TFormSmlouvy::tlTiskNoveSmlouvyClick() {
         storeContract();
 }
 
+bool TFormSmlouvy::commitDates() {
+    return edDatZacPron->commit() && edDatKonPron->commit();
+}
+
 void TFormSmlouvy::storeContract() {
+    if (!commitDates())
+        return;
     if (labKodZbozi->value().trimmed().isEmpty()) {
         m_dialogs.error(QStringLiteral("Není vybráno žádné zboží!"));
         return;
@@ -1213,12 +1247,20 @@ void TFormSmlouvy::tlUtvorFakturuClick() {
         }
         return;
     }
+    // A rental that has not begun yet has nothing to invoice: say so before anything else.
+    const QDateTime start = fromDelphiDateTime(t.field(QStringLiteral("Pocatek")).asDateTime());
+    const QString early = checkInvoiceStart(trimmedText(t, "Cislo_smlouvy"), start, roundedNow());
+    if (!early.isEmpty()) {
+        m_dialogs.error(early);
+        return;
+    }
     InvoiceMode = true;
     m_invoiceContract = trimmedText(t, "Cislo_smlouvy");
     PageControl1->setTabText(PageControl1->indexOf(TabZalSmlouvu),
                              QStringLiteral("Tvorba faktury..."));
     edDatZacPron->setEnabled(false);
     edCasZacPron->setEnabled(false);
+    tlVybDatZac->setEnabled(false);
 
     const QString companyId = trimmedText(t, "ID_firmy");
     const QString customerId = trimmedText(t, "ID_zakaznika");
@@ -1254,7 +1296,7 @@ void TFormSmlouvy::tlUtvorFakturuClick() {
     }
 
     m_loading = true;
-    setStart(fromDelphiDateTime(t.field(QStringLiteral("Pocatek")).asDateTime()));
+    setStart(start);
     setEnd(roundedNow());
     // A customer or company missing from its register keeps what the contract recorded.
     if (customerFound) {
@@ -1306,7 +1348,16 @@ void TFormSmlouvy::IssueInvoice() {
         showPage(TabSmlouvy);
         refreshContracts(number);
     };
-    if (m_dialogs.confirm(QStringLiteral("Opravdu uložit a tisknout fakturu?")) != Yes) {
+    // The document is checked before any question; the page stays open to mend it.
+    if (!commitDates())
+        return;
+    if (const QString problem = checkInvoice(document()); !problem.isEmpty()) {
+        m_dialogs.error(problem);
+        return;
+    }
+    if (m_dialogs.confirm(documentQuestion(QStringLiteral("Opravdu uložit a tisknout fakturu?"),
+                                           m_invoiceContract,
+                                           invoiceNumberFor(m_invoiceContract))) != Yes) {
         finish(m_invoiceContract);
         return;
     }
@@ -1371,6 +1422,12 @@ bool TFormSmlouvy::currentContract(QString& number) {
     return true;
 }
 
+QString TFormSmlouvy::currentDocumentQuestion(const QString& question) {
+    Table& t = *m_dm.tabSmlouvy;
+    return documentQuestion(question, trimmedText(t, "Cislo_smlouvy"),
+                            trimmedText(t, "Cislo_faktury"));
+}
+
 void TFormSmlouvy::tlZaplacenaClick() {
     QString number;
     if (!currentContract(number))
@@ -1393,7 +1450,8 @@ void TFormSmlouvy::tlZaplacenaClick() {
                                    "nezaplacené?"));
         return;
     }
-    if (m_dialogs.confirm(QStringLiteral("Opravdu byla vybraná faktura zaplacena?")) != Yes)
+    if (m_dialogs.confirm(currentDocumentQuestion(
+            QStringLiteral("Opravdu byla vybraná faktura zaplacena?"))) != Yes)
         return;
     try {
         markInvoicePaid(*m_dm.database(), number, m_dm.CurrentUserName, m_clock.now());
@@ -1413,8 +1471,10 @@ void TFormSmlouvy::tlStornoClick() {
         m_dialogs.error(QStringLiteral("Tato smlouva již byla stornována!"));
         return;
     }
-    if (m_dialogs.message(MessageKind::Warning, QStringLiteral("Opravdu stornovat vybraný doklad?"),
-                          Yes | No) != Yes)
+    if (m_dialogs.message(
+            MessageKind::Warning,
+            currentDocumentQuestion(QStringLiteral("Opravdu stornovat vybraný doklad?")),
+            Yes | No) != Yes)
         return;
     bool done = true;
     try {
@@ -1453,14 +1513,16 @@ void TFormSmlouvy::tlZMZakaznikaClick() {
         const QString question =
             QStringLiteral("Změnit zákazníka \"%1\" za \"%2 %3\"?")
                 .arg(oldName, trimmedText(z, "Jmeno"), trimmedText(z, "Prijmeni"));
-        if (m_dialogs.message(MessageKind::Warning, question, Yes | No) != Yes)
+        if (m_dialogs.message(MessageKind::Warning, currentDocumentQuestion(question), Yes | No) !=
+            Yes)
             return;
         const QString companyId = trimmedText(z, "ID_firmy");
         if (!companyId.isEmpty()) {
             Table& f = *m_dm.tabFirmy;
             f.setFiltered(false);
             if (f.locate(QStringLiteral("ID"), companyId) &&
-                m_dialogs.confirm(linkedCompanyQuestion(trimmedText(f, "Nazev"))) == Yes)
+                m_dialogs.confirm(
+                    currentDocumentQuestion(linkedCompanyQuestion(trimmedText(f, "Nazev")))) == Yes)
                 company = f.field(QStringLiteral("ID")).asInteger();
         }
     } catch (const Error& e) {
@@ -1480,8 +1542,8 @@ void TFormSmlouvy::tlZMFirmuClick() {
     QString number;
     if (!currentContract(number))
         return;
-    if (m_dialogs.confirm(QStringLiteral("Opravdu změnit firmu u vybrané smlouvy (faktury)?")) !=
-        Yes)
+    if (m_dialogs.confirm(currentDocumentQuestion(
+            QStringLiteral("Opravdu změnit firmu u vybrané smlouvy (faktury)?"))) != Yes)
         return;
     auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
     if (!w)
@@ -1500,7 +1562,8 @@ void TFormSmlouvy::tlZMFirmuClick() {
         const QString question =
             QStringLiteral("Změnit firmu \"%1\" za \"%2\"?")
                 .arg(t.field(QStringLiteral("Nazev_firmy")).asString(), trimmedText(f, "Nazev"));
-        if (m_dialogs.message(MessageKind::Warning, question, Yes | No) != Yes)
+        if (m_dialogs.message(MessageKind::Warning, currentDocumentQuestion(question), Yes | No) !=
+            Yes)
             return;
     } catch (const Error& e) {
         m_dialogs.error(e.message());

@@ -9,7 +9,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -21,6 +20,7 @@ class AppWindows;
 class Clock;
 class DBGrid;
 class DBNavigator;
+class DateField;
 class Dialogs;
 class Error;
 class IniFile;
@@ -92,10 +92,12 @@ public:
     ValueButton* labKauce = nullptr;
     ValueButton* labTypUct = nullptr;
     QComboBox* EdSazbaDPH = nullptr;
-    QDateEdit* edDatZacPron = nullptr;
+    DateField* edDatZacPron = nullptr;
     QTimeEdit* edCasZacPron = nullptr;
-    QDateEdit* edDatKonPron = nullptr;
+    DateField* edDatKonPron = nullptr;
     QTimeEdit* edCasKonPron = nullptr;
+    QPushButton* tlVybDatZac = nullptr; // date pickers "..." beside the two dates
+    QPushButton* tlVybDatKon = nullptr;
     TKVBLabelEdit* edPoznamka = nullptr;
     TKVBLabelEdit* edPoznamkaFakt = nullptr;
     ValueLabel* labCenaPron = nullptr;
@@ -179,6 +181,11 @@ private:
     void IssueInvoice();
     void removeDocumentFilters();
     bool currentContract(QString& number);
+    // A question about the current contract, naming its number (and its invoice's).
+    QString currentDocumentQuestion(const QString& question);
+    void openInCreationOrder();
+    // Takes what was typed into the date fields; false (with a message) when it is no date.
+    bool commitDates();
     void reportFailure(const QString& message, const Error& e);
     bool showCustomerDetail(const QVariant& id, bool unfilter);
     bool showCompanyDetail(const QVariant& id);
