@@ -21,6 +21,9 @@ bool EnterPressesButton::eventFilter(QObject* watched, QEvent* event) {
         return false;
     if (!button->hasFocus() || !button->isEnabled() || !button->isVisible())
         return false;
+    // A window that gives Enter on a button another meaning (move on) says so.
+    if (button->property(kEnterMovesFocus).toBool())
+        return false;
     // A held key presses once, not once per repeat.
     if (!key->isAutoRepeat())
         button->click();

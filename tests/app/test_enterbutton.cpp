@@ -1,5 +1,6 @@
 // Enter on a focused button presses it in every window, as Space does.
 #include "access/Fixture.h"
+#include "registers/ScriptedRecordTools.h"
 
 #include "access/ui/FormPrava.h"
 #include "access/ui/FormUzivatele.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <functional>
 
@@ -63,6 +65,7 @@ private slots:
     void closeButtonOfEveryWindow_data();
     void closeButtonOfEveryWindow();
     void heldOrModifiedEnterPressesNothing();
+    void goodsDotsButtonsMoveOn();
     void codesSaveWithTwoEnters();
     void customersSaveWithTwoEnters();
 };
@@ -150,6 +153,19 @@ void TestEnterButton::heldOrModifiedEnterPressesNothing() {
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
     QApplication::sendEvent(close, &repeat);
     QVERIFY(window.isVisible());
+}
+
+void TestEnterButton::goodsDotsButtonsMoveOn() {
+    Fixture fx;
+    ScriptedRecordTools tools; // a date picker opened would be a call nobody expected
+    TFormSklad window(*fx.dm, fx.dialogs, fx.clock, nullptr, &tools, nullptr);
+    window.show();
+    window.PageControl1->setCurrentWidget(window.TabDetail);
+    QVERIFY(focusOn(&window, window.tlVybZakoupeno));
+    QTest::keyClick(window.tlVybZakoupeno, Qt::Key_Return);
+    QVERIFY(!window.tlVybZakoupeno->hasFocus());
+    QVERIFY2(tools.problems().isEmpty(), qPrintable(tools.problems().join(u'\n')));
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
 }
 
 void TestEnterButton::codesSaveWithTwoEnters() {

@@ -8,6 +8,7 @@
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
+#include "widgets/EnterPressesButton.h"
 #include "widgets/FormInfo.h"
 #include "widgets/Hints.h"
 #include "widgets/LabelEdit.h"
@@ -437,8 +438,10 @@ void TFormSklad::buildDetail() {
          {EdZakoupeno, EdZapujcenoOdD, EdZapujcenoDoD, EdBlokovanoDoD, EdPoslRev})
         moveOn << e->edit();
     for (QPushButton* b : {tlVyberKod, tlVybZakoupeno, tlVybZapujcenoOd, tlVybZapujcenoDo,
-                           tlVybBlokovanoDo, tlPosledniRevize})
+                           tlVybBlokovanoDo, tlPosledniRevize}) {
+        b->setProperty(kEnterMovesFocus, true);
         moveOn << b;
+    }
     for (QWidget* w : moveOn)
         w->installEventFilter(this);
 }
