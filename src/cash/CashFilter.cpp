@@ -8,6 +8,7 @@ namespace vrn {
 namespace {
 
 const QString kFormat = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+constexpr double kOneSecond = 1.0 / 86400.0;
 
 QString at(const QDate& day, const QTime& time) {
     return QDateTime(day, time).toString(kFormat);
@@ -103,8 +104,10 @@ QString cashFilterExpression(CashTimeView time, CashTypeView type, const QString
         throw Error(QStringLiteral("Konec období (%1) je před jeho počátkem (%2).")
                         .arg(formatCzechDateTime(end), formatCzechDateTime(start)));
     // The fields are written back in full so that "1.3.2008 8:00" means the same to the filter.
-    QString range = QStringLiteral("Datum_cas>='%1' AND Datum_cas<='%2'")
-                        .arg(formatCzechDateTime(start), formatCzechDateTime(end));
+    // The end is a whole second and belongs to the period as a whole: bookings carry
+    // milliseconds, and one made during the second that "now" names must not fall outside.
+    QString range = QStringLiteral("Datum_cas>='%1' AND Datum_cas<'%2'")
+                        .arg(formatCzechDateTime(start), formatCzechDateTime(end + kOneSecond));
     if (condition.isEmpty())
         return range;
     return QStringLiteral("(%1) AND %2").arg(range, condition);

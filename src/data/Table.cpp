@@ -190,6 +190,8 @@ void Table::open() {
     }
     m_state = State::Browse;
     invalidateView();
+    // Grids that emptied when the table closed (a restore closes every table) read it again.
+    changed();
     first();
 }
 

@@ -18,8 +18,16 @@ TableModel::TableModel(Table& table, QList<Column> columns, QObject* parent)
         if (c.title.isEmpty())
             c.title = f && !f->displayLabel().isEmpty() ? f->displayLabel() : c.field;
     }
+    m_hidden.fill(false, m_columns.size());
     m_count = m_table.isOpen() ? static_cast<int>(m_table.recordCount()) : 0;
     m_table.addListener(this);
+}
+
+void TableModel::setHiddenFields(const QStringList& fields) {
+    for (int c = 0; c < m_columns.size(); ++c)
+        m_hidden[c] = fields.contains(m_columns.at(c).field, Qt::CaseInsensitive);
+    if (m_count > 0)
+        emit dataChanged(index(0, 0), index(m_count - 1, columnCount() - 1), {Qt::DisplayRole});
 }
 
 TableModel::~TableModel() {
@@ -129,6 +137,8 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
     const int field = m_fieldIndex.at(index.column());
     switch (role) {
     case Qt::DisplayRole:
+        if (m_hidden.value(index.column()))
+            return QString();
         return field >= 0 ? m_table.displayText(*row, field) : QString();
     case Qt::BackgroundRole:
     case Qt::ForegroundRole:

@@ -53,6 +53,10 @@ public:
     int currentRowNumber();
     // Drops every cached row; the view reloads.
     void reload();
+    // Columns whose values must not be seen (by eye, in the selected row, or by a screen
+    // reader): their cells read empty. Fields by name; an empty list shows every value.
+    void setHiddenFields(const QStringList& fields);
+    bool isHidden(int column) const { return m_hidden.value(column); }
 
     void tableScrolled(Table&) override { emit currentMoved(); }
     void tableChanged(Table&) override { reload(); }
@@ -67,6 +71,7 @@ private:
     Table& m_table;
     QList<Column> m_columns;
     QVector<int> m_fieldIndex;
+    QVector<bool> m_hidden;
     int m_count = 0;
     // Blocks of rows by block number, the order they were read in, and rows by insertion key.
     mutable std::unordered_map<int, std::vector<TableRow>> m_blocks;

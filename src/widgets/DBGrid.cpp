@@ -118,6 +118,11 @@ bool DBGrid::saveLayout() const {
     return saveGridLayout(horizontalHeader(), m_model->fieldNames(), m_layoutPath);
 }
 
+void DBGrid::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    followTable();
+}
+
 void DBGrid::followTable() {
     if (m_syncing)
         return;

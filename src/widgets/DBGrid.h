@@ -30,6 +30,10 @@ signals:
     void titleClicked(int column, const QString& field);
     void cellClicked(int column, const QString& field);
 
+protected:
+    // A grid coming into view shows its table's current record.
+    void showEvent(QShowEvent* event) override;
+
 private:
     void followTable();
     void rowPicked(const QModelIndex& current);

@@ -391,11 +391,14 @@ void TestCashBook::filterRanges() {
         cashViewRange(static_cast<CashTimeView>(view), now, QStringLiteral("01.03.2008 18:00:00"));
     QCOMPARE(r ? r->from + QStringLiteral(" … ") + r->to : QString(), range);
     if (r) {
+        // The last second of the range belongs to it whole: the bound is the next second.
+        const QString format = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+        const QString after = QDateTime::fromString(r->to, format).addSecs(1).toString(format);
         QCOMPARE(cashFilterExpression(static_cast<CashTimeView>(view), CashTypeView::Expenses,
                                       r->from, r->to),
-                 QStringLiteral("(Datum_cas>='%1' AND Datum_cas<='%2') AND (Typ_transakce='Výběr' "
+                 QStringLiteral("(Datum_cas>='%1' AND Datum_cas<'%2') AND (Typ_transakce='Výběr' "
                                 "OR Typ_transakce='Vrácená kauce')")
-                     .arg(r->from, r->to));
+                     .arg(r->from, after));
     }
 }
 

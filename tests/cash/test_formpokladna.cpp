@@ -73,6 +73,7 @@ private slots:
     void closingThroughTheWindow();
     void correctedInitialStateThatIsNoNumber();
     void closingElsewhereIsRefusedAndReloaded();
+    void everyBookingIsListedAtOnce();
     void documentColumnsOpenTheirContract();
     void titlesSortByTheirIndexes();
     void controlsAreNamedForScreenReaders();
@@ -162,7 +163,7 @@ void TestFormPokladna::showingReadsTheLastClosing() {
     QVERIFY(w.filter.DaPoslUzaver->isChecked());
     QCOMPARE(
         fx.dm->tabKasa->filter(),
-        QStringLiteral("Datum_cas>='01.01.1900 00:00:00' AND Datum_cas<='05.03.2008 10:00:00'"));
+        QStringLiteral("Datum_cas>='01.01.1900 00:00:00' AND Datum_cas<'05.03.2008 10:00:01'"));
     w.cash.hide();
     closeCashDesk(fx.db(), ClosingRequest{std::nullopt, 12505000, fx.clock.now(), {}, {}});
     w.cash.show();
@@ -287,6 +288,53 @@ void TestFormPokladna::closingElsewhereIsRefusedAndReloaded() {
     QCOMPARE(fx.closings().size(), 1);
     QCOMPARE(w.cash.labPoslUz->text(), QStringLiteral("05.03.2008 09:00:00"));
     QCOMPARE(w.cash.labPocStav->text(), QStringLiteral("973,5"));
+}
+
+void TestFormPokladna::everyBookingIsListedAtOnce() {
+    CashFixture fx;
+    Windows w(fx);
+    const TableModel* model = w.cash.GridKasa->tableModel();
+    w.cash.show(); // the view since the last closing, up to 10:00:00
+    // The real clock has milliseconds: a deposit in the second the view ends in.
+    fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(10, 0, 0, 640)));
+    fx.dialogs
+        .expectInput(QStringLiteral("Zadejte vloženou částku vč. DPH:"), QStringLiteral("500"))
+        .expectInput(QStringLiteral("Text poznámky:"), QStringLiteral("ráno"));
+    w.cash.tlVklad->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(model->rowCount(), 1);
+
+    // A sale booked by another window a minute later shows without touching this one, and
+    // stays the current record.
+    fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(10, 1, 12, 300)));
+    fx.book(fx.clock.now(), QStringLiteral("Prodej"), QStringLiteral("50"), 21,
+            QStringLiteral("PRODEJ"));
+    QTRY_COMPARE(model->rowCount(), 2);
+    QCOMPARE(fx.dm->tabKasa->field(QStringLiteral("Typ_transakce")).asString(),
+             QStringLiteral("Prodej"));
+    QCOMPARE(w.cash.GridKasa->currentIndex().row(), 1);
+
+    // A closing, then a withdrawal: listed, and the next closing sees it.
+    fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(12, 0, 0, 900)));
+    fx.dialogs.expectMessage(MessageKind::Confirmation, kQuestion, Yes)
+        .expectInput(QStringLiteral("Zadejte poznámku:"), {});
+    w.cash.tlUzaverka->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(model->rowCount(), 0);
+    fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(12, 0, 5, 10)));
+    fx.dialogs.expectInput(QStringLiteral("Zadejte vybranou částku:"), QStringLiteral("200"))
+        .expectInput(QStringLiteral("Text poznámky:"), QStringLiteral("banka"));
+    w.cash.tlVyber->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(model->rowCount(), 1);
+    fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(18, 0)));
+    fx.dialogs.expectMessage(MessageKind::Confirmation, kQuestion, Yes)
+        .expectInput(QStringLiteral("Zadejte poznámku:"), {});
+    w.cash.tlUzaverka->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(fx.closings().size(), 2);
+    QCOMPARE(w.state.LVybery->text(), QStringLiteral("200,00"));
+    QCOMPARE(w.state.LPVybery->text(), QStringLiteral("1"));
 }
 
 void TestFormPokladna::documentColumnsOpenTheirContract() {

@@ -80,6 +80,7 @@ private slots:
     void refusedInputStoresNothing_data();
     void refusedInputStoresNothing();
     void revisionColourPricesAndStatus();
+    void hiddenPricesInEveryRow();
     void selectionModeOffersOnlyItemsOnStock();
     void codeFilterFollowsTheCodes();
     void sortingByTitle_data();
@@ -248,6 +249,45 @@ void TestFormSklad::revisionColourPricesAndStatus() {
     QVERIFY(form.EdPorCena->isVisibleTo(&form));
     form.tlZobrCeny->click();
     QVERIFY(!form.EdPocPujcek->isVisibleTo(&form));
+}
+
+void TestFormSklad::hiddenPricesInEveryRow() {
+    Fixture fx;
+    addGoods(fx, 1, 1, kOnStock);
+    addGoods(fx, 1, 2, kRented);
+    addGoods(fx, 1, 3, kOnStock);
+    ScriptedRecordTools tools;
+    TFormSklad form(*fx.dm, fx.dialogs, fx.clock, nullptr, &tools);
+    TableModel* model = form.GridSklad->tableModel();
+    form.show();
+    Table& t = *fx.dm->tabSklad;
+    t.first();
+    t.next(); // the selected row, drawn in the selection's colours
+    QCOMPARE(form.GridSklad->currentIndex().row(), 1);
+    const int popis = columnOf(form, "Popis");
+    auto hiddenEverywhere = [&] {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (const char* f : {"Por_cena", "Pujcek", "Zisk"})
+                if (!model->index(row, columnOf(form, f)).data().toString().isEmpty())
+                    return false;
+            if (model->index(row, popis).data().toString().isEmpty())
+                return false;
+        }
+        return model->rowCount() > 0;
+    };
+    QVERIFY(hiddenEverywhere());
+    // The rows a view or a search leaves are the same rows.
+    form.mnuSkladem->trigger();
+    QCOMPARE(model->rowCount(), 2);
+    QVERIFY(hiddenEverywhere());
+    form.tlZobrCeny->click();
+    QCOMPARE(model->index(0, columnOf(form, "Zisk")).data().toString(),
+             t.field(QStringLiteral("Zisk")).displayText());
+    QVERIFY(!model->index(0, columnOf(form, "Zisk")).data().toString().isEmpty());
+    QVERIFY(!hiddenEverywhere());
+    form.tlZobrCeny->click();
+    QVERIFY(hiddenEverywhere());
+    QVERIFY(!form.EdZiskZbozi->isVisibleTo(&form));
 }
 
 void TestFormSklad::selectionModeOffersOnlyItemsOnStock() {

@@ -12,6 +12,7 @@
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "settings/IniFile.h"
+#include "widgets/EnterPressesButton.h"
 #include "widgets/FormInfo.h"
 
 #include <QAbstractButton>
@@ -52,6 +53,8 @@ bool VrnShell::start() {
     clearStaleErrorMarker(m_programDir, m_programFile);
     // 2. application title
     QApplication::setApplicationName(QStringLiteral("Varnelka průmyslového zboží"));
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        installEnterPressesButtons(*app);
     // 3. main window
     m_main = new TFormVRN(m_programDir, m_dialogs, m_windows);
     m_windows.add(m_main);

@@ -127,8 +127,20 @@ std::vector<StartupRow> startupWindows() {
          }},
         {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"),
          [](AppContext& c) {
-             return new TFormObnova(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
-                                    c.windows.get<TFormParametry>(QStringLiteral("FormParametry")));
+             auto* w =
+                 new TFormObnova(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
+                                 c.windows.get<TFormParametry>(QStringLiteral("FormParametry")));
+             // The grids re-read their reopened tables themselves; the cash window's last
+             // closing and the view that starts at it come from the restored data too.
+             AppWindows* windows = &c.windows;
+             QObject::connect(w, &TFormObnova::restored, w, [windows] {
+                 if (auto* cash = windows->get<TFormPokladna>(QStringLiteral("FormPokladna")))
+                     cash->loadLastClosing();
+                 if (auto* filter =
+                         windows->get<TFormFiltrPokladny>(QStringLiteral("FormFiltrPokladny")))
+                     filter->tlAplikujFiltrClick();
+             });
+             return w;
          }},
         {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"),
          [](AppContext& c) { return new TFormProdejZb(*c.dm, c.dialogs, c.clock, &c.setup); }},

@@ -52,8 +52,10 @@ void TFormObnova::tlObnovPDClick() {
     if (file.isEmpty())
         return;
     m_pump.setWaitCursor(true);
-    m_jobs.restoreArchive(file);
+    const BackupJobs::RestoreResult result = m_jobs.restoreArchive(file);
     m_pump.setWaitCursor(false);
+    if (result == BackupJobs::RestoreResult::Done || result == BackupJobs::RestoreResult::Failed)
+        emit restored();
 }
 
 } // namespace vrn

@@ -22,6 +22,10 @@ public:
 public slots:
     void tlObnovPDClick();
 
+signals:
+    // The tables were replaced (wholly or in part): windows re-read what they keep beside them.
+    void restored();
+
 private:
     TDM& m_dm;
     Dialogs& m_dialogs;

@@ -23,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace vrn {
@@ -40,6 +42,16 @@ bool plainRow(const QString& type) {
     return t == QStringLiteral("Výběr") || t == QStringLiteral("Vklad") ||
            t.contains(QStringLiteral("kauce"));
 }
+
+// Tells the window when the cash book's records change.
+class BookingListener final : public TableListener {
+public:
+    explicit BookingListener(std::function<void()> changed) : m_changed(std::move(changed)) {}
+    void tableChanged(Table&) override { m_changed(); }
+
+private:
+    std::function<void()> m_changed;
+};
 
 // Runs a long sum under the information window, when there is one.
 class InfoScope {
@@ -178,6 +190,15 @@ TFormPokladna::TFormPokladna(TDM& dm, Dialogs& dialogs, Clock& clock, EventPump&
             openDocument(field, row->values.value(index).toString());
     });
 
+    m_bookings = std::make_unique<BookingListener>([this] {
+        // Changes made by applying the view itself are not bookings.
+        if (m_applying || m_followPending || !isVisible())
+            return;
+        m_followPending = true;
+        QTimer::singleShot(0, this, &TFormPokladna::followBookings);
+    });
+    kasa.addListener(m_bookings.get());
+
     resize(900, 520);
     centerOnScreen(this);
     if (m_setup)
@@ -185,6 +206,7 @@ TFormPokladna::TFormPokladna(TDM& dm, Dialogs& dialogs, Clock& clock, EventPump&
 }
 
 TFormPokladna::~TFormPokladna() {
+    m_dm.tabKasa->removeListener(m_bookings.get());
     if (m_setup)
         saveWindowPlacement(this, *m_setup, kSection);
 }
@@ -229,7 +251,24 @@ void TFormPokladna::showEvent(QShowEvent* event) {
     applyCashFilter();
 }
 
+void TFormPokladna::followBookings() {
+    m_followPending = false;
+    Table& kasa = *m_dm.tabKasa;
+    if (!isVisible() || !kasa.isOpen() || kasa.state() != Table::State::Browse)
+        return;
+    // The record the clerk stands on (a new booking is current after its post) stays current.
+    const qint64 current = kasa.bookmark();
+    applyCashFilter();
+    try {
+        if (current != 0 && kasa.bookmark() != current)
+            kasa.gotoBookmark(current);
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
+}
+
 void TFormPokladna::applyCashFilter() {
+    const QScopedValueRollback<bool> applying(m_applying, true);
     if (auto* filter = m_windows
                            ? m_windows->get<TFormFiltrPokladny>(QStringLiteral("FormFiltrPokladny"))
                            : nullptr)

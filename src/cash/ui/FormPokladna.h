@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -18,6 +19,7 @@ class Dialogs;
 class EventPump;
 class IniFile;
 class RecordTools;
+class TableListener;
 class TDM;
 
 // The cash book: browsing, deposits and withdrawals, the cash state and the daily closing.
@@ -74,6 +76,9 @@ private:
     void movement(bool deposit);
     void applyCashFilter();
     void afterClosing();
+    // A record booked anywhere (here, a sale, a contract) while the window is shown: the view
+    // that ends "now" is applied again so that the record is listed.
+    void followBookings();
 
     TDM& m_dm;
     Dialogs& m_dialogs;
@@ -84,6 +89,9 @@ private:
     RecordTools* m_tools;
     bool m_firstShow = true;
     std::optional<double> m_lastClosing; // Datum_cas of the closing the labels show
+    std::unique_ptr<TableListener> m_bookings;
+    bool m_applying = false;
+    bool m_followPending = false;
 };
 
 } // namespace vrn

@@ -115,6 +115,9 @@ TFormFirmy::TFormFirmy(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* t
     tlHledat = button(TabSeznam, lb, "tlHledat", QStringLiteral("Hledání"), {});
     tlTisk = button(TabSeznam, lb, "tlTisk", QStringLiteral("Tisk..."), {});
     lb->addStretch(1);
+    tlVybrat = button(TabSeznam, lb, "tlVybrat", QStringLiteral("Vybrat"), {});
+    tlVybrat->hide();
+    connect(tlVybrat, &QPushButton::clicked, this, &QWidget::close);
     Button1 = button(TabSeznam, lb, "Button1", QStringLiteral("Zavřít"), {});
     lv->addLayout(lb);
     tlTisk->setEnabled(m_windows != nullptr);
@@ -376,7 +379,12 @@ void TFormFirmy::drawCell(const TableRow& row, const QString&, CellStyle& style)
 std::optional<qint64> TFormFirmy::chooseCompany() {
     if (isVisible())
         hide();
+    // The list with the current record in view, whichever page the window was left on.
+    PageControl1->setCurrentWidget(TabSeznam);
+    tlVybrat->show();
+    GridFirmy->setFocus();
     m_dialogs.showModal(this);
+    tlVybrat->hide();
     Table& t = *m_dm.tabFirmy;
     if (!t.isOpen() || t.bookmark() == 0)
         return std::nullopt;

@@ -56,6 +56,8 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* tlHledat = nullptr;
     QPushButton* tlTisk = nullptr;
+    // Shown only while the window is open to choose: closes it with the current record.
+    QPushButton* tlVybrat = nullptr;
     QPushButton* Button1 = nullptr;
 
     ClickLabel* LabOborPus = nullptr;

@@ -8,6 +8,7 @@
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
+#include "widgets/EnterPressesButton.h"
 #include "widgets/FormInfo.h"
 #include "widgets/Hints.h"
 #include "widgets/LabelEdit.h"
@@ -38,6 +39,9 @@ const QString kSection = QStringLiteral("Sklad zboží");
 const QString kEmptyDate = QStringLiteral("01.01.1900");
 const QString kEmptyTime = QStringLiteral("00:00");
 const QColor kCodeColumn(255, 255, 128);
+// The purchase price and what the item earned: hidden unless prices are shown.
+const QStringList kPriceFields{QStringLiteral("Por_cena"), QStringLiteral("Pujcek"),
+                               QStringLiteral("Zisk")};
 // Items due for revision stand out from the white rows.
 const QColor kRevisionDue(255, 176, 176);
 
@@ -164,6 +168,7 @@ void TFormSklad::buildList() {
     GridSklad->setIndexOnTitleClick(false);
     GridSklad->tableModel()->onDrawCell = [this](const TableRow& row, const QString& field,
                                                  CellStyle& style) { drawCell(row, field, style); };
+    GridSklad->tableModel()->setHiddenFields(kPriceFields);
     connect(GridSklad, &DBGrid::titleClicked, this,
             [this](int, const QString& field) { titleClicked(field); });
     connect(GridSklad, &DBGrid::cellClicked, this,
@@ -199,6 +204,8 @@ void TFormSklad::buildList() {
     tlZobrCeny = button("tlZobrCeny", QStringLiteral("Zobrazit ceny"),
                         QStringLiteral("Zobrazit nákup, zisk..."));
     buttons->addStretch(1);
+    tlVybrat = button("tlVybrat", QStringLiteral("Vybrat"), {});
+    tlVybrat->hide();
     Button1 = button("Button1", QStringLiteral("Zavřít"), {});
     v->addLayout(buttons);
     tlTisk->setEnabled(m_windows != nullptr);
@@ -244,6 +251,7 @@ void TFormSklad::buildList() {
     connect(tlTisk, &QPushButton::clicked, this, &TFormSklad::tlTiskClick);
     connect(tlZobrCeny, &QPushButton::clicked, this, &TFormSklad::tlZobrCenyClick);
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+    connect(tlVybrat, &QPushButton::clicked, this, &QWidget::close);
     tlFiltr->setEnabled(m_tools != nullptr);
     tlHledat->setEnabled(m_tools != nullptr);
     mnuVlastni->setEnabled(m_tools != nullptr);
@@ -430,8 +438,10 @@ void TFormSklad::buildDetail() {
          {EdZakoupeno, EdZapujcenoOdD, EdZapujcenoDoD, EdBlokovanoDoD, EdPoslRev})
         moveOn << e->edit();
     for (QPushButton* b : {tlVyberKod, tlVybZakoupeno, tlVybZapujcenoOd, tlVybZapujcenoDo,
-                           tlVybBlokovanoDo, tlPosledniRevize})
+                           tlVybBlokovanoDo, tlPosledniRevize}) {
+        b->setProperty(kEnterMovesFocus, true);
         moveOn << b;
+    }
     for (QWidget* w : moveOn)
         w->installEventFilter(this);
 }
@@ -667,6 +677,8 @@ void TFormSklad::tlZobrCenyClick() {
     tlZobrCeny->setText(show ? QStringLiteral("Skrýt ceny") : QStringLiteral("Zobrazit ceny"));
     for (TKVBLabelEdit* e : {EdPorCena, EdPocPujcek, EdZiskZbozi})
         e->setVisible(show);
+    // Hidden in every row, the selected one too: colours alone give way to the selection's.
+    GridSklad->tableModel()->setHiddenFields(show ? QStringList() : kPriceFields);
     GridSklad->viewport()->update();
 }
 
@@ -826,6 +838,7 @@ std::optional<ChosenGoods> TFormSklad::chooseGoods() {
     Table& t = *m_dm.tabSklad;
     if (isVisible())
         hide();
+    const qint64 current = t.isOpen() ? t.bookmark() : 0;
     // Unchecking switches the table filter off; the position filter comes after it.
     FiltrPodleKodu->setChecked(false);
     FiltrPodleKoduClick();
@@ -835,10 +848,18 @@ std::optional<ChosenGoods> TFormSklad::chooseGoods() {
     try {
         t.setFilter(QStringLiteral("Poloha='Na skladě'"));
         t.setFiltered(true);
+        // The item the clerk stood on stays current when it is on stock.
+        if (current != 0)
+            t.gotoBookmark(current);
     } catch (const Error& e) {
         m_dialogs.error(e.message());
     }
+    // The list with the current item in view, whichever page the window was left on.
+    PageControl1->setCurrentWidget(TabSeznam);
+    tlVybrat->show();
+    GridSklad->setFocus();
     m_dialogs.showModal(this);
+    tlVybrat->hide();
     FiltrPodleKodu->setEnabled(true);
     m_selecting = false;
     tlFiltr->setEnabled(!FiltrPodleKodu->isChecked() && m_tools != nullptr);

@@ -67,6 +67,8 @@ public:
     QPushButton* tlHledat = nullptr;
     QPushButton* tlTisk = nullptr;
     QPushButton* tlZobrCeny = nullptr;
+    // Shown only while the window is open to choose an item: closes it with the current one.
+    QPushButton* tlVybrat = nullptr;
     QPushButton* Button1 = nullptr;
     QCheckBox* FiltrPodleKodu = nullptr;
     QMenu* MnuFiltr = nullptr;

@@ -125,6 +125,9 @@ TFormZakaznici::TFormZakaznici(TDM& dm, Dialogs& dialogs, IniFile* setup, Record
     tlHledat = button(TabSeznam, lb, "tlHledat", QStringLiteral("Hledání"), {});
     tlTisk = button(TabSeznam, lb, "tlTisk", QStringLiteral("Tisk..."), {});
     lb->addStretch(1);
+    tlVybrat = button(TabSeznam, lb, "tlVybrat", QStringLiteral("Vybrat"), {});
+    tlVybrat->hide();
+    connect(tlVybrat, &QPushButton::clicked, this, &QWidget::close);
     Button1 = button(TabSeznam, lb, "Button1", QStringLiteral("Zavřít"), {});
     lv->addLayout(lb);
     tlTisk->setEnabled(m_windows != nullptr);
@@ -428,7 +431,12 @@ void TFormZakaznici::drawCell(const TableRow& row, const QString& field, CellSty
 std::optional<qint64> TFormZakaznici::chooseCustomer() {
     if (isVisible())
         hide();
+    // The list with the current record in view, whichever page the window was left on.
+    PageControl1->setCurrentWidget(TabSeznam);
+    tlVybrat->show();
+    GridZakaznici->setFocus();
     m_dialogs.showModal(this);
+    tlVybrat->hide();
     Table& t = *m_dm.tabZakaznici;
     if (!t.isOpen() || t.bookmark() == 0)
         return std::nullopt;
