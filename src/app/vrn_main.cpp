@@ -3,6 +3,7 @@
 #include "app/ui/VrnApplication.h"
 #include "data/Clock.h"
 #include "data/ErrorReport.h"
+#include "data/PrivateFiles.h"
 #include "data/ProgramDir.h"
 #include "report/Fonts.h"
 #include "settings/IniFile.h"
@@ -31,6 +32,7 @@ vrn::ExceptionHandler* g_handler = nullptr;
 } // namespace
 
 int main(int argc, char** argv) {
+    vrn::makeFilesPrivate();
     vrn::VrnApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     vrn::installFontSubstitutes();

@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/PrivateFiles.h"
 
 #include "data/Error.h"
 #include "data/ServerSetting.h"
@@ -120,6 +121,11 @@ Database::Database(const QString& dataDir, OpenMode mode)
     open(fileName(), QString());
     m_dialect->prepareConnection(*this, false);
     createMissingTables();
+    // The engine gives its files the mode of the process's mask; the data are the account's
+    // own whatever the mask of the program that opened them (the log files take the mode of
+    // the database file when the engine creates them anew).
+    for (const char* suffix : {"", "-wal", "-shm"})
+        makePrivate(fileName() + QLatin1String(suffix));
 }
 
 Database::Database(ServerTag, const QString& connection, OpenMode mode)
