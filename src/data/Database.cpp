@@ -343,6 +343,8 @@ QSqlQuery Database::prepare(const QString& sql) {
 void Database::exec(QSqlQuery& query) {
     if (!query.exec())
         fail(query.lastError(), query.lastQuery());
+    if (m_depth > 0 && afterWriteStatement)
+        afterWriteStatement();
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& binds) {
@@ -357,6 +359,8 @@ void Database::execSql(const QString& sql) {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         fail(q.lastError(), sql);
+    if (m_depth > 0 && afterWriteStatement)
+        afterWriteStatement();
 }
 
 void Database::begin() {
