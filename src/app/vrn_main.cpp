@@ -4,6 +4,7 @@
 #include "backup/BackupJobs.h"
 #include "data/Clock.h"
 #include "data/ErrorReport.h"
+#include "data/PrivateFiles.h"
 #include "data/ProgramDir.h"
 #include "report/Fonts.h"
 #include "settings/IniFile.h"
@@ -34,6 +35,7 @@ vrn::ExceptionHandler* g_handler = nullptr;
 } // namespace
 
 int main(int argc, char** argv) {
+    vrn::makeFilesPrivate();
     vrn::VrnApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     vrn::installFontSubstitutes();

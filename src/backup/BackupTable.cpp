@@ -195,6 +195,16 @@ QStringList backupFileNames() {
     return out;
 }
 
+bool removeCopies(const QString& dir) {
+    const QDir d(dir);
+    bool ok = true;
+    for (const QString& name : backupFileNames())
+        if (d.exists(name) && !QFile::remove(d.filePath(name)))
+            ok = false;
+    QDir().rmdir(dir); // only when empty
+    return ok;
+}
+
 void writeCounterFile(const QString& dir, const std::vector<qint64>& counters) {
     QString text;
     for (const qint64 value : counters)

@@ -44,6 +44,11 @@ QStringList counterTableNames();
 QStringList backupFileNames();
 QString counterFileName();
 
+// Removes the copy files and the counter file from dir, then dir itself when nothing else is
+// left in it. The copies are plain text of every record: once they are in an archive nothing
+// needs them. Returns false when a copy could not be removed.
+bool removeCopies(const QString& dir);
+
 // The largest copy file a restore accepts.
 constexpr qint64 kMaxCopyFileSize = qint64(512) * 1024 * 1024;
 

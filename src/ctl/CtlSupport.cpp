@@ -1,5 +1,6 @@
 #include "ctl/CtlSupport.h"
 
+#include "data/PrivateFiles.h"
 #include "data/ProgramDir.h"
 
 #include <QDir>
@@ -42,7 +43,9 @@ vrn::Table* Session::openTable(const QString& name, QTextStream& err) {
 }
 
 QString programDirArg(const QString& arg) {
-    return vrn::withTrailingSlash(QDir(arg).absolutePath());
+    const QString dir = vrn::withTrailingSlash(QDir(arg).absolutePath());
+    vrn::setPrivateFolder(dir);
+    return dir;
 }
 
 } // namespace vrnctl

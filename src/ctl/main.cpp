@@ -1,4 +1,5 @@
 #include "ctl/Commands.h"
+#include "data/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -45,6 +46,8 @@ bool takeFlag(QStringList& args, const QString& name) {
 } // namespace vrnctl
 
 int main(int argc, char** argv) {
+    // The program directory's files hold personal data: the account's own from the start.
+    vrn::makeFilesPrivate();
     // Reports lay out text, which needs the font system: a GUI application without a screen.
     const bool fonts = argc > 1 && std::strcmp(argv[1], "report") == 0;
     if (fonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

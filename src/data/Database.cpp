@@ -1,4 +1,5 @@
 #include "data/Database.h"
+#include "data/PrivateFiles.h"
 
 #include "data/Error.h"
 #include "data/ServerSetting.h"
@@ -120,6 +121,11 @@ Database::Database(const QString& dataDir, OpenMode mode)
     open(fileName(), QString());
     m_dialect->prepareConnection(*this, false);
     createMissingTables();
+    // The engine gives its files the mode of the process's mask; the data are the account's
+    // own whatever the mask of the program that opened them (the log files take the mode of
+    // the database file when the engine creates them anew).
+    for (const char* suffix : {"", "-wal", "-shm"})
+        makePrivate(fileName() + QLatin1String(suffix));
 }
 
 Database::Database(ServerTag, const QString& connection, OpenMode mode)
@@ -337,6 +343,8 @@ QSqlQuery Database::prepare(const QString& sql) {
 void Database::exec(QSqlQuery& query) {
     if (!query.exec())
         fail(query.lastError(), query.lastQuery());
+    if (m_depth > 0 && afterWriteStatement)
+        afterWriteStatement();
 }
 
 QSqlQuery Database::run(const QString& sql, const QVariantList& binds) {
@@ -351,6 +359,8 @@ void Database::execSql(const QString& sql) {
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         fail(q.lastError(), sql);
+    if (m_depth > 0 && afterWriteStatement)
+        afterWriteStatement();
 }
 
 void Database::begin() {

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -88,6 +89,9 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // Runs after every statement inside a write transaction, its COMMIT included (tests stop a
+    // process between two statements of one operation with it).
+    std::function<void()> afterWriteStatement;
     // Inside a write transaction: keeps every other connection that asks for the same name out
     // until this transaction ends (a cash closing, a sale, a contract number). On the embedded
     // engine the outer BEGIN IMMEDIATE already holds the whole file.

@@ -101,6 +101,8 @@ bool appendErrorLog(const QString& programDir, const QString& reportText) {
     QFile f(programDir + QStringLiteral("Error.log"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
+    // Error reports quote data of the records being worked on.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QString text = reportText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -138,7 +140,7 @@ void writeAll(int fd, const char* text) {
 
 // Only async-signal-safe calls here, apart from backtrace, which is loaded beforehand.
 extern "C" void crashSignalHandler(int sig) {
-    const int fd = ::open(g_crashLogPath, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const int fd = ::open(g_crashLogPath, O_WRONLY | O_CREAT | O_APPEND, 0600);
     if (fd >= 0) {
         writeAll(fd, "==== Pad programu: signal ");
         char num[16];

@@ -1,5 +1,7 @@
 #include "data/SafeFile.h"
 
+#include "data/PrivateFiles.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -29,8 +31,15 @@ bool SafeFile::fail(const QString& message) {
 }
 
 bool SafeFile::open() {
-    if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        // Inside the program directory the file is the account's own, also when an older one
+        // was wider; elsewhere it keeps what the mask and the folder give it.
+        if (isInPrivateFolder(m_path) &&
+            !m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+            return fail(QStringLiteral("Soubor „%1“ nelze otevřít pro zápis.")
+                            .arg(QDir::toNativeSeparators(m_path)));
         return true;
+    }
     const QFileInfo folder(QFileInfo(m_path).absolutePath());
     if (!folder.isDir())
         return fail(QStringLiteral("Složka „%1“ neexistuje.")
@@ -113,6 +122,11 @@ bool SafeFileGroup::add(const QString& path, const QByteArray& bytes) {
                     f.errorString());
     }
     m_files.append({temp, path});
+    // Archives hold a copy of the whole database, wherever they are kept.
+    if (!f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return fail(QStringLiteral("Soubor „%1“ nelze otevřít pro zápis.")
+                        .arg(QDir::toNativeSeparators(path)),
+                    f.errorString());
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);

@@ -2,6 +2,7 @@
 // existing records the rate 0 (they were booked without VAT).
 #include "data/Database.h"
 #include "data/Error.h"
+#include "data/PrivateFiles.h"
 #include "data/ProgramDir.h"
 #include "data/SqlDialect.h"
 
@@ -9,9 +10,11 @@
 #include <QTextStream>
 
 int main(int argc, char** argv) {
+    vrn::makeFilesPrivate();
     QCoreApplication app(argc, argv);
     QTextStream err(stderr);
     const QString dir = vrn::resolveProgramDir(QCoreApplication::applicationDirPath());
+    vrn::setPrivateFolder(dir);
     try {
         vrn::Database db(dir + QStringLiteral("DATA/"));
         const QStringList cols = db.columnNames(QStringLiteral("Pokladna"));

@@ -11,6 +11,8 @@
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
+#include "data/ErrorReport.h"
+#include "data/PrivateFiles.h"
 #include "settings/IniFile.h"
 #include "widgets/EnterPressesButton.h"
 #include "widgets/FormInfo.h"
@@ -48,7 +50,14 @@ void VrnShell::create(const StartupRow& row) {
 }
 
 bool VrnShell::start() {
+    // Everything the program writes from now on is the account's own; what an older version
+    // left readable to others is narrowed once, and Error.log says so.
+    makeFilesPrivate();
+    setPrivateFolder(m_programDir);
     QDir().mkpath(m_programDir);
+    if (const QStringList changed = tightenProgramDir(m_programDir, m_programFile);
+        !changed.isEmpty())
+        appendErrorLog(m_programDir, tightenedNote(changed, m_clock.now()));
     // 1. stale error marker
     clearStaleErrorMarker(m_programDir, m_programFile);
     // 2. application title
