@@ -57,7 +57,12 @@ QString programDirOfData(const QString& dataDir) {
 // keyword given twice, a password in any form.
 ServerConnection ServerConnection::parse(const QString& text) {
     ServerConnection c;
+    // A text that may carry a password is not repeated: the message can reach Error.log.
+    const bool secret = text.contains(QStringLiteral("pass"), Qt::CaseInsensitive);
     const auto bad = [&](const QString& why) {
+        if (secret)
+            return Error(
+                QStringLiteral("Nastavení připojení k serveru nelze použít: %1.").arg(why));
         return Error(QStringLiteral("Připojení k serveru „%1“ nelze použít: %2.").arg(text, why));
     };
     // libpq's blanks are the C locale's isspace(); other spaces belong to a value.
