@@ -58,7 +58,8 @@ QString programDirOfData(const QString& dataDir) {
 ServerConnection ServerConnection::parse(const QString& text) {
     ServerConnection c;
     // A text that may carry a password is not repeated: the message can reach Error.log.
-    const bool secret = text.contains(QStringLiteral("pass"), Qt::CaseInsensitive);
+    const bool secret = text.contains(QStringLiteral("pass"), Qt::CaseInsensitive) ||
+                        text.contains(QStringLiteral("://")); // user:password@ of a URI
     const auto bad = [&](const QString& why) {
         if (secret)
             return Error(
