@@ -13,6 +13,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 
@@ -251,8 +252,12 @@ bool TBackupTable::BackupTables() {
         m_failure = QStringLiteral("Není co zálohovat nebo adresář databáze neexistuje.");
         return false;
     }
-    if (!QDir().mkpath(backupDirectory))
-        throw Error(QStringLiteral("Adresář „%1“ nelze vytvořit.").arg(backupDirectory));
+    if (!QDir().mkpath(backupDirectory)) {
+        // The cause (a full disk, a read-only volume) belongs in the message the user sees.
+        const int why = errno;
+        throw Error(QStringLiteral("Adresář „%1“ nelze vytvořit: %2.")
+                        .arg(backupDirectory, czechSystemError(why)));
+    }
     bool ok = true;
     for (int i = 0; i < tableList.size() && (ok || !stopOnCopyFailure); ++i) {
         const TableDef* def = findTableDef(QFileInfo(tableList[i]).fileName());

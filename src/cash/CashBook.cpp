@@ -5,6 +5,7 @@
 #include "data/DateTimeText.h"
 #include "data/Error.h"
 #include "data/Filter.h"
+#include "data/InputRules.h"
 #include "data/Schema.h"
 #include "data/SqlDialect.h"
 #include "data/Table.h"
@@ -234,6 +235,30 @@ bool parseUnits(const QString& text, Units& out, bool allowPoint) {
         ++value;
     out = m.captured(1) == QStringLiteral("-") ? -value : value;
     return true;
+}
+
+CashMovementAmount cashMovementAmount(const QString& typed, bool deposit) {
+    CashMovementAmount r;
+    const QString t = typed.trimmed();
+    Units units = 0;
+    // The till's own rule: a Czech number with a decimal comma, and not nothing.
+    if (!parseUnits(t, units) || units == 0) {
+        r.problem = QStringLiteral("Zadejte částku číslem s desetinnou čárkou, např. 250,50.");
+        return r;
+    }
+    if (t.startsWith(u'-')) {
+        r.problem = deposit ? QStringLiteral("Vklad se zadává kladnou částkou; peníze z pokladny "
+                                             "vybírá tlačítko „Výběr“.")
+                            : QStringLiteral("Vybranou částku zadejte bez znaménka minus; do "
+                                             "pokladny se zapíše jako záporná.");
+        return r;
+    }
+    r.problem =
+        checkMoney(deposit ? QStringLiteral("Částka vkladu") : QStringLiteral("Částka výběru"), t,
+                   Sign::Positive, true);
+    if (r.problem.isEmpty())
+        r.amount = plainUnits(deposit ? units : -units);
+    return r;
 }
 
 void bookCashEntry(Table& kasa, const CashEntry& entry, const QString& user, const QDateTime& now) {

@@ -67,6 +67,16 @@ QString plainUnits(Units amount, QChar separator = QLatin1Char(','), int minDeci
 // anything else.
 bool parseUnits(const QString& text, Units& out, bool allowPoint = false);
 
+// A deposit into or a withdrawal from the till as the clerk typed it. The amount is positive,
+// in Kč with a decimal comma and at most two decimals (a withdrawal is booked negative);
+// a sign typed by the clerk is refused with a clear word, never doubled. problem is empty when
+// the text may be booked, amount then holds the signed text for Suma.
+struct CashMovementAmount {
+    QString problem;
+    QString amount;
+};
+CashMovementAmount cashMovementAmount(const QString& typed, bool deposit);
+
 // One record of the cash book as the till writes it. Datum_cas is `now` cut to the millisecond
 // the table keeps; amounts and rates go in as texts and are converted by the table.
 struct CashEntry {

@@ -3,6 +3,7 @@
 #include "data/Clock.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
+#include "data/ErrorReport.h"
 #include "data/MoneyRules.h"
 #include "data/ServerSetting.h"
 #include "data/UiHooks.h"
@@ -76,7 +77,17 @@ bool TDM::connect() {
             ConnectError = e.message();
             ConnectErrorDetail = e.detail();
         }
-        m_dialogs.message(MessageKind::Error, kConnectError, Ok);
+        // The fixed words name the usual causes; the real one (a full disk, a read-only folder,
+        // the server's answer) follows them, and its detail goes to the log.
+        QString text = kConnectError + QStringLiteral("\n\nPříčina: ") + ConnectError;
+        const QString logged =
+            ConnectError + (ConnectErrorDetail.isEmpty() ? QString() : u'\n' + ConnectErrorDetail);
+        if (!appendErrorLog(ProgramDir, logged) && !m_logFailureTold) {
+            m_logFailureTold = true;
+            text += QStringLiteral("\n\nPodrobnosti nelze zapsat ani do souboru %1.")
+                        .arg(ProgramDir + QStringLiteral("Error.log"));
+        }
+        m_dialogs.message(MessageKind::Error, text, Ok);
         if (m_dialogs.message(MessageKind::Confirmation, kConnectRetry, Yes | No) != Yes) {
             ConnectFailed = true;
             return false;

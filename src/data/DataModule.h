@@ -119,6 +119,7 @@ private:
     std::unique_ptr<Database> m_db;
     std::vector<std::unique_ptr<Table>> m_owned;
     std::vector<Table*> m_tables;
+    bool m_logFailureTold = false; // Error.log could not be written, and the user was told
 };
 
 } // namespace vrn

@@ -73,7 +73,20 @@ Database::Database(const QString& dataDir, OpenMode mode)
     // A program directory switched to a server uses it for every program and command.
     if (const QString server = vrn::serverConnection(programDirOfData(dataDir));
         !server.isEmpty()) {
-        openServer(server, mode);
+        // A server named by the directory never gets the program's tables implicitly: an
+        // empty or foreign database there is a mistake in the setting, not a new shop.
+        openServer(server, mode == OpenMode::Create ? OpenMode::MustExist : mode);
+        try {
+            requireProgramTables();
+        } catch (const Error&) {
+            // No destructor runs for a constructor that throws.
+            m_db.close();
+            m_db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connection);
+            throw;
+        }
+        if (mode == OpenMode::Create)
+            createMissingTables();
         return;
     }
     m_dialect = makeSqliteDialect(dataDir);
@@ -137,7 +150,8 @@ Database::Database(ServerTag, const QString& connection, OpenMode mode)
 void Database::openServer(const QString& connection, OpenMode mode) {
     const ServerConnection parsed = ServerConnection::parse(connection);
     m_dialect = makePostgresDialect();
-    m_server = connection;
+    // The driver gets the text as parsed, so it reads exactly what was checked.
+    m_server = parsed.toString();
     m_location = QStringLiteral("%1/%2").arg(
         parsed.service.isEmpty() ? parsed.host : parsed.service, parsed.dbname);
     m_db = QSqlDatabase::addDatabase(m_dialect->driver(), m_connection);
@@ -147,7 +161,7 @@ void Database::openServer(const QString& connection, OpenMode mode) {
         throw Error(QStringLiteral("Ovladač databázového serveru PostgreSQL není nainstalován "
                                    "(balíček libqt6sql6-psql)."));
     }
-    m_db.setConnectOptions(connection);
+    m_db.setConnectOptions(m_server);
     if (!m_db.open()) {
         const QSqlError e = m_db.lastError();
         m_db = QSqlDatabase();
@@ -243,6 +257,18 @@ bool Database::needsKeyColumn(const FieldDef& field) {
 
 QString Database::keyColumn(const FieldDef& field) {
     return quoted(needsKeyColumn(field) ? QStringLiteral("_k_") + field.name : field.name);
+}
+
+void Database::requireProgramTables() {
+    for (const TableDef& def : allTables())
+        if (tableExists(def.name))
+            return;
+    const QString programDir = programDirOfData(m_dataDir);
+    throw Error(QStringLiteral("Databáze %1 na serveru neobsahuje tabulky programu; nastavení "
+                               "serveru (%2) zřejmě ukazuje na jinou databázi. Opravte je, nebo "
+                               "soubor odstraňte a data programu přeneste do prázdné databáze "
+                               "příkazem „vrnctl migrate %3 --to \"%4\"“.")
+                    .arg(m_location, serverSettingFile(programDir), programDir, m_server));
 }
 
 void Database::createMissingTables() {

@@ -69,6 +69,8 @@ public:
     // Creates every missing table of the schema with its indexes. Existing tables are left as
     // they are (an older table keeps its older columns).
     void createMissingTables();
+    // Throws vrn::Error naming the migrate command when none of the program's tables exists.
+    void requireProgramTables();
     bool tableExists(const QString& table);
     // Secondary indexes of a table; a large load drops them and builds them again afterwards,
     // which sorts once instead of inserting into every index record by record.

@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/DateTimeText.h"
+#include "data/InputRules.h"
 #include "data/MoneyRules.h"
 #include "data/Schema.h"
 #include "data/Table.h"
@@ -139,6 +140,22 @@ QUrl webLink(const QString& address) {
     if (a.toLower().contains(QStringLiteral("http://")))
         return QUrl(a);
     return QUrl(QStringLiteral("http://") + a);
+}
+
+QString checkPartyField(const QString& fieldName, const QString& caption, const QString& text) {
+    if (fieldName == QLatin1String("PSC"))
+        return checkPostcode(caption, text);
+    // Letters in a number are the table's to refuse, with its own message.
+    double number = 0;
+    if (!ParseAmount(text, number))
+        return {};
+    if (fieldName == QLatin1String("Zapujcek"))
+        return checkWholeNumber(caption, text, 0, 999999);
+    if (fieldName == QLatin1String("Trzba"))
+        return checkMoney(caption, text);
+    if (fieldName == QLatin1String("Sleva_prirazka"))
+        return checkDiscount(caption, text);
+    return {};
 }
 
 } // namespace vrn

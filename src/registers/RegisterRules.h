@@ -36,6 +36,12 @@ qint64 countRevisionDue(Database& db, const QDate& today);
 // Whether an item with this code and evidence number is stored (the cursor stays put).
 bool goodsExists(Database& db, qint64 code, qint64 evidenceNumber);
 
+// The rule of a typed field that customers and companies share (postcode, rentals, revenue,
+// discount or surcharge), by field name; the message names the field by caption. Empty when
+// the text may be stored, when it is no number at all (the table refuses that in its own
+// words) or when the field has no such rule.
+QString checkPartyField(const QString& fieldName, const QString& caption, const QString& text);
+
 // The links the e-mail and web buttons hand to the desktop; an empty URL means nothing opens.
 QUrl mailLink(const QString& address);
 QUrl webLink(const QString& address);

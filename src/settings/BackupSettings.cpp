@@ -69,10 +69,11 @@ QDate BackupSettings::lastArchiveDate() const {
 
 bool BackupSettings::fullBackupDue(const QDate& today) const {
     const std::optional<int> days = intervalDays();
-    const QDate last = lastArchiveDate();
-    if (!days || *days <= 0 || !last.isValid())
+    if (!days || *days <= 0)
         return false;
-    return last.daysTo(today) >= *days;
+    // A date that cannot be read proves no backup: as if none had been made.
+    const QDate last = lastArchiveDate();
+    return !last.isValid() || last.daysTo(today) >= *days;
 }
 
 QString backupDirectoryProblem(const QString& dir) {

@@ -27,7 +27,8 @@ struct BackupSettings {
     std::optional<int> intervalDays() const;
     // The last archive date ("dd.mm.yyyy"); invalid when the text is not a date.
     QDate lastArchiveDate() const;
-    // The close query's rule: the interval is over and not switched off.
+    // The close query's rule: the interval is over and not switched off. An unreadable last
+    // archive date counts as no backup at all.
     bool fullBackupDue(const QDate& today) const;
 };
 

@@ -2,6 +2,9 @@
 
 #include "settings/IniFile.h"
 
+#include <QList>
+#include <QRect>
+
 #include <optional>
 
 namespace vrn {
@@ -21,5 +24,11 @@ std::optional<WindowPlacement> readWindowPlacement(const IniFile& ini, const QSt
 // withSize false keeps only state and position (the goods sale window).
 bool writeWindowPlacement(IniFile& ini, const QString& section, const WindowPlacement& p,
                           bool withSize = true);
+
+// A stored place (left, top and size, any numbers a file may hold) fitted to the available
+// areas of the screens present: on the screen it overlaps most (the first one when it overlaps
+// none), no larger than that screen and wholly on it. Nothing when there is no screen.
+std::optional<QRect> fitToScreens(qint64 left, qint64 top, qint64 width, qint64 height,
+                                  const QList<QRect>& screens);
 
 } // namespace vrn

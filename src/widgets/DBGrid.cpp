@@ -109,13 +109,15 @@ DBGrid::DBGrid(Table& table, QList<TableModel::Column> columns, const QString& l
 }
 
 DBGrid::~DBGrid() {
-    saveLayout();
+    if (!m_layoutSaved)
+        saveLayout();
 }
 
-bool DBGrid::saveLayout() const {
+bool DBGrid::saveLayout(QString* error) const {
     if (m_layoutPath.isEmpty())
         return false;
-    return saveGridLayout(horizontalHeader(), m_model->fieldNames(), m_layoutPath);
+    m_layoutSaved = true;
+    return saveGridLayout(horizontalHeader(), m_model->fieldNames(), m_layoutPath, error);
 }
 
 void DBGrid::showEvent(QShowEvent* event) {

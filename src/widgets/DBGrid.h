@@ -21,7 +21,9 @@ public:
     TableModel* tableModel() const { return m_model; }
     const QString& layoutPath() const { return m_layoutPath; }
     bool layoutLoaded() const { return m_layoutLoaded; }
-    bool saveLayout() const;
+    // False with the Czech reason in error. Once saved (or refused) here, the destructor does
+    // not write the file again.
+    bool saveLayout(QString* error = nullptr) const;
     // A title click switches the table to the index named like the column's field, when the
     // table has one. Off where the window maps titles to indexes itself.
     void setIndexOnTitleClick(bool on) { m_indexOnTitleClick = on; }
@@ -41,6 +43,7 @@ private:
     TableModel* m_model = nullptr;
     QString m_layoutPath;
     bool m_layoutLoaded = false;
+    mutable bool m_layoutSaved = false;
     bool m_syncing = false;
     bool m_indexOnTitleClick = true;
 };

@@ -14,12 +14,13 @@ constexpr quint32 kFormat = 1;
 constexpr qint64 kMaxFile = 1 << 20;
 } // namespace
 
-bool saveGridLayout(const QHeaderView* header, const QStringList& columns, const QString& path) {
+bool saveGridLayout(const QHeaderView* header, const QStringList& columns, const QString& path,
+                    QString* error) {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_4);
     out << kMagic << kFormat << columns << header->saveState();
-    return out.status() == QDataStream::Ok && saveFileContents(path, bytes);
+    return out.status() == QDataStream::Ok && saveFileContents(path, bytes, error);
 }
 
 bool loadGridLayout(QHeaderView* header, const QStringList& columns, const QString& path) {

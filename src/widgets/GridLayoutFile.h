@@ -9,7 +9,9 @@ namespace vrn {
 
 // A grid's column layout (order, widths, hidden columns) in its ".nas" file. The file names
 // the columns it was saved for, so a layout of another column set is not applied.
-bool saveGridLayout(const QHeaderView* header, const QStringList& columns, const QString& path);
+// False with the Czech reason (a full disk, a read-only folder) in error.
+bool saveGridLayout(const QHeaderView* header, const QStringList& columns, const QString& path,
+                    QString* error = nullptr);
 // False, with the grid left as it is, when the file is missing, damaged or for other columns.
 bool loadGridLayout(QHeaderView* header, const QStringList& columns, const QString& path);
 

@@ -17,16 +17,16 @@ void restoreWindowPlacement(QWidget* window, const IniFile& ini, const QString& 
     QSize size = window->size();
     if (withSize && p->width > 0 && p->height > 0)
         size = QSize(p->width, p->height).expandedTo(window->minimumSize());
-    const QRect wanted(QPoint(p->left, p->top), size);
-    // A window stored on a screen that is gone would be unreachable.
-    bool visible = false;
+    // A place stored for another screen, or numbers no screen holds, are fitted to the screens
+    // present: a window never grows beyond its screen nor lands off every screen.
+    QList<QRect> screens;
     for (QScreen* s : QGuiApplication::screens())
-        if (s->availableGeometry().intersects(wanted))
-            visible = true;
-    if (!visible)
+        screens << s->availableGeometry();
+    const auto fitted = fitToScreens(p->left, p->top, size.width(), size.height(), screens);
+    if (!fitted)
         return;
-    window->resize(size);
-    window->move(wanted.topLeft());
+    window->resize(fitted->size());
+    window->move(fitted->topLeft());
     if (p->state == WindowPlacement::Maximized)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }

@@ -7,8 +7,8 @@ namespace vrn {
 
 class IniFile;
 
-// Restores a window's place from its SETUP.INI section; nothing happens when the section is
-// missing or damaged, or when the stored place lies off every screen.
+// Restores a window's place from its SETUP.INI section, fitted to the screens present; nothing
+// happens when the section is missing or damaged.
 void restoreWindowPlacement(QWidget* window, const IniFile& ini, const QString& section,
                             bool withSize = true);
 bool saveWindowPlacement(const QWidget* window, IniFile& ini, const QString& section,

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +68,7 @@ private slots:
     void adminLoginOnEmptyPermissionsEnablesEverything();
     void logInCommandLogsOut();
     void givingUpTheConnectionEndsQuietly();
+    void unsavedGridLayoutIsNamed();
 };
 
 void TestShell::staleMarker_data() {
@@ -209,9 +211,12 @@ void TestShell::givingUpTheConnectionEndsQuietly() {
     Env env;
     touch(env.dir + QStringLiteral("DATA")); // a file where the database folder should be
     env.make();
-    env.dialogs.expectMessage(MessageKind::Error, kConnectError)
+    // The fixed words, then the real cause; its detail goes to Error.log.
+    env.dialogs
+        .expectMessageContaining(MessageKind::Error,
+                                 kConnectError + QStringLiteral("\n\nPříčina: Adresář databáze"))
         .expectMessage(MessageKind::Confirmation, kConnectRetry, Yes)
-        .expectMessage(MessageKind::Error, kConnectError)
+        .expectMessageContaining(MessageKind::Error, kConnectError)
         .expectMessage(MessageKind::Confirmation, kConnectRetry, No);
     QVERIFY(!env.shell->start());
     QVERIFY2(env.problems().isEmpty(), qPrintable(env.problems()));
@@ -220,6 +225,27 @@ void TestShell::givingUpTheConnectionEndsQuietly() {
     QCOMPARE(env.steps, QStringList({"Inicializace datového modulu..."}));
     for (QWidget* w : QApplication::topLevelWidgets())
         QVERIFY2(!w->isVisible(), qPrintable(w->objectName()));
+    QFile log(env.dir + QStringLiteral("Error.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("DATA"));
+}
+
+// A layout file that cannot be written is named at the end, once for all grids, with the cause;
+// the other grids' layouts are saved.
+void TestShell::unsavedGridLayoutIsNamed() {
+    Env env;
+    QVERIFY(QDir().mkpath(env.dir + QStringLiteral("GridKasa.nas"))); // a folder in its place
+    env.make();
+    QVERIFY(env.shell->start());
+    env.dialogs.expectMessageContaining(
+        MessageKind::Warning,
+        QStringLiteral("Rozložení sloupců tabulek nelze uložit (souborů: 1)."));
+    env.shell.reset();
+    QVERIFY2(env.problems().isEmpty(), qPrintable(env.problems()));
+    QVERIFY(QFile::exists(env.dir + QStringLiteral("GridSklad.nas")));
+    QFile log(env.dir + QStringLiteral("Error.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("GridKasa.nas"));
 }
 
 QTEST_MAIN(TestShell)

@@ -63,7 +63,6 @@ private slots:
     void backupIntoAnUnwritableDirectoryIsRefused();
     void closeQuery_data();
     void closeQuery();
-    void closeQueryStopsOnAnUnreadableDate();
     void restoreWindowRoundTrip();
     void restoreCancelledInTheFileDialog();
 };
@@ -202,6 +201,11 @@ void TestFormZaloha::closeQuery_data() {
                                          << "01.01.1900" << true << int(No) << false << false;
     QTest::newRow("forbidden, accepted") << "7"
                                          << "01.01.1900" << true << int(Yes) << true << false;
+    // An unreadable date counts as no backup: the question comes and the program can close.
+    QTest::newRow("impossible date, declined") << "7"
+                                               << "99.99.9999" << false << int(No) << false << true;
+    QTest::newRow("not a date, accepted") << "7"
+                                          << "včera" << false << int(Yes) << true << true;
 }
 
 void TestFormZaloha::closeQuery() {
@@ -228,14 +232,6 @@ void TestFormZaloha::closeQuery() {
     QCOMPARE(saved.lastArchive, full ? QStringLiteral("16.12.2026") : QStringLiteral("01.01.1900"));
     if (full)
         QCOMPARE(saved.exitBackupForbidden, forbidden);
-}
-
-void TestFormZaloha::closeQueryStopsOnAnUnreadableDate() {
-    BackupFixture fx(5);
-    Windows w(fx);
-    w.settings.labPoslArch->setText(QStringLiteral("včera"));
-    QVERIFY_THROWS_EXCEPTION(Error, w.zaloha.closeQueryBackups());
-    QVERIFY(!QDir(fx.dir + QStringLiteral("AUTOZALOHA")).exists());
 }
 
 void TestFormZaloha::restoreWindowRoundTrip() {

@@ -67,7 +67,10 @@ private slots:
     void depositAndWithdrawal();
     void refusedAmountsStoreNothing_data();
     void refusedAmountsStoreNothing();
-    void withdrawalWithAMinusFailsOnInsert();
+    void cancelledNoteBooksNothing();
+    void acceptedAmounts_data();
+    void acceptedAmounts();
+    void overLongNoteIsAskedAgain();
     void showingReadsTheLastClosing();
     void cashStateShowsTheSumsByKind();
     void closingThroughTheWindow();
@@ -98,59 +101,115 @@ void TestFormPokladna::depositAndWithdrawal() {
 
 void TestFormPokladna::refusedAmountsStoreNothing_data() {
     QTest::addColumn<bool>("deposit");
-    QTest::addColumn<QStringList>("answers");
-    QTest::addColumn<bool>("noteCancelled");
-    QTest::newRow("letters, then cancel") << true << QStringList{"pět set"} << false;
-    QTest::newRow("decimal point") << true << QStringList{"500.5"} << false;
-    QTest::newRow("zero") << false << QStringList{"0"} << false;
-    QTest::newRow("thousands blank") << false << QStringList{"1 000"} << false;
-    QTest::newRow("cancelled note") << true << QStringList{} << true;
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("why"); // after "Nesprávně zadaná suma!\n\n"
+    const QString number =
+        QStringLiteral("Zadejte částku číslem s desetinnou čárkou, např. 250,50.");
+    QTest::newRow("letters") << true << "pět set" << number;
+    QTest::newRow("decimal point") << true << "500.5" << number;
+    QTest::newRow("zero") << false << "0" << number;
+    QTest::newRow("thousands blank") << false << "1 000" << number;
+    QTest::newRow("two minus signs") << false << "--200" << number;
+    QTest::newRow("negative deposit")
+        << true << "-50"
+        << "Vklad se zadává kladnou částkou; peníze z pokladny vybírá tlačítko „Výběr“.";
+    QTest::newRow("negative withdrawal, asked before the note")
+        << false << "-200"
+        << "Vybranou částku zadejte bez znaménka minus; do pokladny se zapíše jako záporná.";
+    QTest::newRow("three decimals")
+        << true << "12,345"
+        << "Částka v poli „Částka vkladu“ smí mít nejvýše dvě desetinná místa.";
+    QTest::newRow("four decimals, withdrawal")
+        << false << "0,0001"
+        << "Částka v poli „Částka výběru“ smí mít nejvýše dvě desetinná místa.";
 }
 
+// Each refusal comes before the note is asked; the input box comes again and Cancel books
+// nothing.
 void TestFormPokladna::refusedAmountsStoreNothing() {
     QFETCH(bool, deposit);
-    QFETCH(QStringList, answers);
-    QFETCH(bool, noteCancelled);
+    QFETCH(QString, answer);
+    QFETCH(QString, why);
     CashFixture fx;
     Windows w(fx);
     const QString prompt = deposit ? QStringLiteral("Zadejte vloženou částku vč. DPH:")
                                    : QStringLiteral("Zadejte vybranou částku:");
-    for (const QString& a : answers) {
-        fx.dialogs.expectInput(prompt, a);
-        fx.dialogs.expectMessage(MessageKind::Error, QStringLiteral("Nesprávně zadaná suma!"));
-    }
-    if (noteCancelled) {
-        fx.dialogs.expectInput(prompt, QStringLiteral("500"));
-        fx.dialogs.expectInput(QStringLiteral("Text poznámky:"), {}, false);
-    } else {
-        fx.dialogs.expectInput(prompt, {}, false);
-    }
+    fx.dialogs.expectInput(prompt, answer)
+        .expectMessage(MessageKind::Error, QStringLiteral("Nesprávně zadaná suma!\n\n") + why)
+        .expectInput(prompt, {}, false);
     if (deposit)
         w.cash.tlVkladClick();
     else
         w.cash.tlVyberClick();
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     QVERIFY(records(fx).isEmpty());
+    QCOMPARE(fx.dm->tabKasa->state(), Table::State::Browse);
 }
 
-void TestFormPokladna::withdrawalWithAMinusFailsOnInsert() {
+void TestFormPokladna::cancelledNoteBooksNothing() {
     CashFixture fx;
     Windows w(fx);
-    QString tableMessage;
-    try {
-        parseFieldText(fx.dm->tabKasa->field(QStringLiteral("Suma")).def(), QStringLiteral("--50"));
-    } catch (const Error& e) {
-        tableMessage = e.message();
-    }
-    QVERIFY(!tableMessage.isEmpty());
-    fx.dialogs.expectInput(QStringLiteral("Zadejte vybranou částku:"), QStringLiteral("-50"))
-        .expectInput(QStringLiteral("Text poznámky:"), QStringLiteral("x"))
-        .expectMessage(MessageKind::Error,
-                       QStringLiteral("Chyba při ukládání dat do pokladny!\r\r") + tableMessage);
-    w.cash.tlVyberClick();
+    fx.dialogs
+        .expectInput(QStringLiteral("Zadejte vloženou částku vč. DPH:"), QStringLiteral("500"))
+        .expectInput(QStringLiteral("Text poznámky:"), {}, false);
+    w.cash.tlVkladClick();
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     QVERIFY(records(fx).isEmpty());
-    QCOMPARE(fx.dm->tabKasa->state(), Table::State::Browse);
+}
+
+void TestFormPokladna::acceptedAmounts_data() {
+    QTest::addColumn<bool>("deposit");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("hellers") << true << "12,34"
+                             << "12,34";
+    QTest::newRow("plus sign on a withdrawal") << false << "+200"
+                                               << "-200";
+    QTest::newRow("one decimal withdrawal") << false << "0,5"
+                                            << "-0,5";
+    QTest::newRow("trailing zeros") << true << "12,300"
+                                    << "12,3";
+}
+
+void TestFormPokladna::acceptedAmounts() {
+    QFETCH(bool, deposit);
+    QFETCH(QString, answer);
+    QFETCH(QString, stored);
+    CashFixture fx;
+    Windows w(fx);
+    fx.dialogs
+        .expectInput(deposit ? QStringLiteral("Zadejte vloženou částku vč. DPH:")
+                             : QStringLiteral("Zadejte vybranou částku:"),
+                     answer)
+        .expectInput(QStringLiteral("Text poznámky:"), QStringLiteral("x"));
+    if (deposit)
+        w.cash.tlVkladClick();
+    else
+        w.cash.tlVyberClick();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    const QStringList r = records(fx);
+    QCOMPARE(r.size(), 1);
+    QCOMPARE(r.first().section(u'|', 2, 2), stored);
+}
+
+// The note field holds 50 characters; a longer note is refused and asked again, never cut.
+void TestFormPokladna::overLongNoteIsAskedAgain() {
+    CashFixture fx;
+    Windows w(fx);
+    const QString tooLong(10000, u'a');
+    const QString fits = QStringLiteral("Ž").repeated(50);
+    fx.dialogs
+        .expectInput(QStringLiteral("Zadejte vloženou částku vč. DPH:"), QStringLiteral("100"))
+        .expectInput(QStringLiteral("Text poznámky:"), tooLong)
+        .expectMessage(
+            MessageKind::Error,
+            QStringLiteral("Text v poli „Poznámka“ je příliš dlouhý (10000 znaků); vejde "
+                           "se nejvýše 50 znaků."))
+        .expectInput(QStringLiteral("Text poznámky:"), fits);
+    w.cash.tlVkladClick();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(records(fx),
+             QStringList{QStringLiteral("VKLAD|Vklad|100|0|100|%1|Jan Novák").arg(fits)});
 }
 
 void TestFormPokladna::showingReadsTheLastClosing() {

@@ -111,6 +111,11 @@ void TestFormProdejZb::refusedSalesStoreNothing_data() {
     QTest::newRow("price of letters") << "šrouby"
                                       << "sto"
                                       << "Nesprávně zadaná suma opravte zadání!";
+    QTest::newRow("price with three decimals")
+        << "šrouby"
+        << "10,125"
+        << "Nesprávně zadaná suma opravte zadání!\n\nČástka v poli „Prodejní cena bez DPH“ smí mít "
+           "nejvýše dvě desetinná místa.";
     QTest::newRow("description of blanks") << "   "
                                            << "10"
                                            << "Doplňte popis prodaného zboží!";

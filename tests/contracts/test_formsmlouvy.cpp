@@ -157,6 +157,8 @@ private slots:
     void quarterHourStart();
     void valueEditors_data();
     void valueEditors();
+    void valueEditorRules_data();
+    void valueEditorRules();
     void priceOnTheDocumentPage();
     void dueDaysAskedAgain();
     void invoiceRefusals();
@@ -780,6 +782,61 @@ void TestFormSmlouvy::valueEditors() {
     w.InvoiceMode = true;
     w.labKauce->click();
     QCOMPARE(fx.problems(), QString());
+}
+
+// Rates and the deposit are never negative and keep at most two decimals; the discount stays
+// within the registers' range. A refused answer leaves the old value and the price.
+void TestFormSmlouvy::valueEditorRules_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("why"); // empty: accepted
+    const QString discount = QStringLiteral("Zadejte slevu / přirážku (+ přirážka, - sleva):");
+    QTest::newRow("discount") << "labSlevaPrirazka" << discount << "-50"
+                              << "";
+    QTest::newRow("discount 9999")
+        << "labSlevaPrirazka" << discount << "9999"
+        << "Pole „Sleva / přirážka“ musí obsahovat částku od -999 do 999 Kč s nejvýše dvěma "
+           "desetinnými místy (sleva se zadává se znaménkem minus).";
+    QTest::newRow("negative day rate") << "labSazbaDen"
+                                       << "Nová sazba / den:"
+                                       << "-200"
+                                       << "Částka v poli „Sazba/den“ nesmí být záporná.";
+    QTest::newRow("deposit with three decimals")
+        << "labKauce"
+        << "Nová kauce:"
+        << "500,125"
+        << "Částka v poli „Kauce“ smí mít nejvýše dvě desetinná místa.";
+}
+
+void TestFormSmlouvy::valueEditorRules() {
+    QFETCH(QString, label);
+    QFETCH(QString, prompt);
+    QFETCH(QString, answer);
+    QFETCH(QString, why);
+    ContractsFixture fx;
+    stock(fx);
+    TFormSmlouvy& w = *fx.w;
+    w.tlNovaSml1->click();
+    fx.script.expectModal(QStringLiteral("FormSklad"));
+    w.tlVyberZbozi->click();
+    auto* button = w.findChild<ValueButton*>(label);
+    QVERIFY(button);
+    const QString before = button->value();
+    const QString priceBefore = w.labCenaPron->value();
+    fx.script.expectInput(prompt, answer);
+    if (!why.isEmpty())
+        fx.script.expectMessage(
+            MessageKind::Error,
+            QStringLiteral("Nesprávně zadané číslo - zadání bude ignorováno!\n\n") + why);
+    button->click();
+    QCOMPARE(fx.problems(), QString());
+    if (why.isEmpty()) {
+        QCOMPARE(button->value(), answer);
+    } else {
+        QCOMPARE(button->value(), before);
+        QCOMPARE(w.labCenaPron->value(), priceBefore);
+    }
 }
 
 void TestFormSmlouvy::priceOnTheDocumentPage() {

@@ -131,6 +131,29 @@ private Q_SLOTS:
             QCOMPARE(tableCount(target), 0);
     }
 
+    // A setting that names another database (the server's own, an empty one) or smuggles a
+    // second option past the check: check refuses it, the first with the remedy.
+    void checkRefusesADatabaseThatIsNotTheShops() {
+        const QString shop = dir(QStringLiteral("foreign"));
+        QDir().mkpath(shop);
+        const QString target = testengine::freshServerDatabase();
+        saveServerConnection(shop, target);
+        const Run r = vrnctl({QStringLiteral("check"), shop});
+        QCOMPARE(r.rc, 1);
+        QVERIFY2(r.err.contains(QStringLiteral("neobsahuje tabulky programu")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("vrnctl migrate")), qPrintable(r.err));
+        QCOMPARE(tableCount(target), 0);
+
+        QString smuggled = target;
+        smuggled.replace(QRegularExpression(QStringLiteral(" dbname=\\S+")), QString());
+        smuggled += QStringLiteral(";dbname=postgres");
+        saveServerConnection(shop, smuggled);
+        const Run s2 = vrnctl({QStringLiteral("check"), shop});
+        QCOMPARE(s2.rc, 1);
+        QVERIFY2(s2.err.contains(QStringLiteral("středník není v nastavení dovolen")),
+                 qPrintable(s2.err));
+    }
+
     void wrongDatabaseNameIsReportedWithTheServersWords() {
         const QString shop = dir(QStringLiteral("wrongdb"));
         QCOMPARE(vrnctl({QStringLiteral("init"), shop}).rc, 0);

@@ -299,9 +299,9 @@ private Q_SLOTS:
             "dostupný\n3. není založena databáze VRN");
         const QString retry =
             QStringLiteral("Server nebyl aktivní, ale již je spuštěn - pokračovat....");
-        m_dialogs.expectMessage(MessageKind::Error, connect)
+        m_dialogs.expectMessageContaining(MessageKind::Error, connect)
             .expectMessage(MessageKind::Confirmation, retry, Yes)
-            .expectMessage(MessageKind::Error, connect)
+            .expectMessageContaining(MessageKind::Error, connect)
             .expectMessage(MessageKind::Confirmation, retry, No);
         TDM dm(m_dir->path() + QStringLiteral("/file/"), m_dialogs, m_info, m_pump, m_clock);
         dm.DMCreate();

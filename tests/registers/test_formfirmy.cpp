@@ -95,6 +95,26 @@ void TestFormFirmy::newCompanyThenUpdateWithLongWebAddress() {
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     QVERIFY(stored(fx).first().endsWith(QStringLiteral("|25")));
     QCOMPARE(form.tlNove->text(), QStringLiteral("Uložit změny"));
+    // A discount beyond the field's range and a postcode of letters: refused by name.
+    form.edSlevaPrirazka->setText(QStringLiteral("9999"));
+    fx.dialogs.expectMessage(
+        MessageKind::Error,
+        QStringLiteral("Pole „Sleva / přirážka“ musí obsahovat celé číslo Kč od -999 do 999 "
+                       "(sleva se zadává se znaménkem minus)."));
+    form.tlNove->click();
+    form.edSlevaPrirazka->setText(QStringLiteral("-999"));
+    form.EdPSC->setText(QStringLiteral("abcdef"));
+    fx.dialogs.expectMessage(
+        MessageKind::Error,
+        QStringLiteral("Pole „PSČ“ musí obsahovat PSČ o pěti číslicích, případně s mezerou za "
+                       "třetí (např. 110 00)."));
+    form.tlNove->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(stored(fx).first().endsWith(QStringLiteral("|25")));
+    form.EdPSC->setText(QStringLiteral("760 01"));
+    form.tlNove->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(stored(fx).first().endsWith(QStringLiteral("|-999")));
 }
 
 void TestFormFirmy::companyNumberWarning() {

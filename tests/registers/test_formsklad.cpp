@@ -166,6 +166,27 @@ void TestFormSklad::refusedInputStoresNothing_data() {
         << QStringLiteral("„31.02.2024 00:00“ není platné datum (pole „Zapůjčeno od“).");
     QTest::newRow("no position") << QStringLiteral("EdPoloha") << QString()
                                  << QStringLiteral("Pole „Poloha zboží“ musí mít hodnotu.");
+    // Amounts and counts by their rules, before anything is written.
+    QTest::newRow("negative deposit") << QStringLiteral("EdKauce") << QStringLiteral("-500")
+                                      << QStringLiteral("Částka v poli „Kauce“ nesmí být záporná.");
+    QTest::newRow("three decimals in a rate")
+        << QStringLiteral("EdSazbaDen") << QStringLiteral("12,345")
+        << QStringLiteral("Částka v poli „Sazba / den“ smí mít nejvýše dvě desetinná místa.");
+    QTest::newRow("negative special rate")
+        << QStringLiteral("EdSpecSazba1") << QStringLiteral("-1")
+        << QStringLiteral("Částka v poli „Speciální sazba 2“ nesmí být záporná.");
+    QTest::newRow("negative accessory rate")
+        << QStringLiteral("EdSazbaDop") << QStringLiteral("-0,5")
+        << QStringLiteral("Částka v poli „Sazba za doplněk“ nesmí být záporná.");
+    QTest::newRow("negative revision interval")
+        << QStringLiteral("EdRevInt") << QStringLiteral("-5")
+        << QStringLiteral("Pole „Interval revizí“ musí obsahovat celé číslo od 0 do 99999.");
+    QTest::newRow("revision interval in days, not parts")
+        << QStringLiteral("EdRevInt") << QStringLiteral("7,5")
+        << QStringLiteral("Pole „Interval revizí“ musí obsahovat celé číslo od 0 do 99999.");
+    QTest::newRow("negative repair count")
+        << QStringLiteral("EdPocOprav") << QStringLiteral("-1")
+        << QStringLiteral("Pole „Počet oprav“ musí obsahovat celé číslo od 0 do 99999.");
 }
 
 void TestFormSklad::refusedInputStoresNothing() {

@@ -77,6 +77,7 @@ private slots:
     void birthNumberWarning();
     void refusedInputStoresNothing_data();
     void refusedInputStoresNothing();
+    void untouchedStoredValueIsNotChecked();
     void companyLink();
     void markingAndGridColours();
     void emailAndWeb_data();
@@ -146,6 +147,63 @@ void TestFormZakaznici::refusedInputStoresNothing_data() {
         << QStringLiteral("„12,5a“ není platné číslo (pole „Tržba“).");
     QTest::newRow("no town") << QStringLiteral("EdObec") << QString()
                              << QStringLiteral("Pole „Obec“ musí mít hodnotu.");
+    QTest::newRow("postcode of letters")
+        << QStringLiteral("EdPSC") << QStringLiteral("abcdef")
+        << QStringLiteral("Pole „PSČ“ musí obsahovat PSČ o pěti číslicích, případně s mezerou "
+                          "za třetí (např. 110 00).");
+    QTest::newRow("postcode of four digits")
+        << QStringLiteral("EdPSC") << QStringLiteral("6020")
+        << QStringLiteral("Pole „PSČ“ musí obsahovat PSČ o pěti číslicích, případně s mezerou "
+                          "za třetí (např. 110 00).");
+    QTest::newRow("surcharge 9999")
+        << QStringLiteral("edSlevaPrirazka") << QStringLiteral("9999")
+        << QStringLiteral("Pole „Sleva / přirážka“ musí obsahovat celé číslo Kč od -999 do 999 "
+                          "(sleva se zadává se znaménkem minus).");
+    QTest::newRow("discount in hellers")
+        << QStringLiteral("edSlevaPrirazka") << QStringLiteral("-5,5")
+        << QStringLiteral("Pole „Sleva / přirážka“ musí obsahovat celé číslo Kč od -999 do 999 "
+                          "(sleva se zadává se znaménkem minus).");
+    QTest::newRow("negative rentals")
+        << QStringLiteral("EdZapujcek") << QStringLiteral("-1")
+        << QStringLiteral("Pole „Zápůjček“ musí obsahovat celé číslo od 0 do 999999.");
+    QTest::newRow("revenue with three decimals")
+        << QStringLiteral("EdTrzba") << QStringLiteral("1,005")
+        << QStringLiteral("Částka v poli „Tržba“ smí mít nejvýše dvě desetinná místa.");
+}
+
+// A value stored before the rules (an old foreign postcode) does not block a change of another
+// field; the rule applies once the field is typed into.
+void TestFormZakaznici::untouchedStoredValueIsNotChecked() {
+    Windows w;
+    TFormZakaznici& form = w.form;
+    {
+        Table& t = *w.fx.dm->tabZakaznici;
+        t.insert();
+        for (const auto& [f, v] : {std::pair{"Jmeno", "Eva"},
+                                   {"Prijmeni", "Malá"},
+                                   {"Rodne_c", "855101/1234"},
+                                   {"Cislo_OP", "X1"},
+                                   {"Ulice_CP", "Hlavní 1"},
+                                   {"Obec", "Wien"},
+                                   {"PSC", "A-1010"}})
+            t.field(QString::fromLatin1(f)).setAsString(QString::fromUtf8(v));
+        t.post();
+    }
+    form.show();
+    form.tabZakazniciAfterScroll();
+    QCOMPARE(form.EdPSC->text(), QStringLiteral("A-1010"));
+    QTest::keyClicks(form.EdObec->edit(), QStringLiteral(" 1"));
+    form.tlNove->click();
+    QVERIFY2(w.fx.problems().isEmpty(), qPrintable(w.fx.problems()));
+    QCOMPARE(w.fx.dm->tabZakaznici->field(QStringLiteral("Obec")).asString(),
+             QStringLiteral("Wien 1"));
+    form.EdPSC->setText(QStringLiteral("A-1020"));
+    QTest::keyClicks(form.EdObec->edit(), QStringLiteral("0"));
+    w.fx.dialogs.expectMessageContaining(MessageKind::Error, QStringLiteral("Pole „PSČ“"));
+    form.tlNove->click();
+    QVERIFY2(w.fx.problems().isEmpty(), qPrintable(w.fx.problems()));
+    QCOMPARE(w.fx.dm->tabZakaznici->field(QStringLiteral("PSC")).asString(),
+             QStringLiteral("A-1010"));
 }
 
 void TestFormZakaznici::refusedInputStoresNothing() {

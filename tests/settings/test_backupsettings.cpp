@@ -80,6 +80,12 @@ void TestBackupSettings::fullBackupDue_data() {
                                        << "16.12.2026" << false;
     QTest::newRow("not a number") << "týden"
                                   << "01.01.1900" << false;
+    QTest::newRow("impossible date") << "7"
+                                     << "99.99.9999" << true;
+    QTest::newRow("not a date") << "7"
+                                << "včera" << true;
+    QTest::newRow("not a date, interval 0") << "0"
+                                            << "99.99.9999" << false;
 }
 
 void TestBackupSettings::fullBackupDue() {

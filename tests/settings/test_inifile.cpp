@@ -21,6 +21,8 @@ private slots:
     void unwritableFolderIsReported();
     void placementRoundTrip();
     void placementFromDamagedSection();
+    void placementFitsTheScreens_data();
+    void placementFitsTheScreens();
 };
 
 static QByteArray fileBytes(const QString& path) {
@@ -198,6 +200,36 @@ void TestIniFile::placementFromDamagedSection() {
     const auto p = readWindowPlacement(ini, QStringLiteral("Firmy"));
     QVERIFY(p);
     QCOMPARE(p->state, WindowPlacement::Normal);
+}
+
+void TestIniFile::placementFitsTheScreens_data() {
+    QTest::addColumn<QList<qint64>>("stored"); // left, top, width, height
+    QTest::addColumn<QRect>("fitted");
+    // Two screens: 1920x1040 available at the origin, 1280x1024 to its right.
+    QTest::newRow("fits as stored") << QList<qint64>{100, 50, 800, 600} << QRect(100, 50, 800, 600);
+    QTest::newRow("on the second screen")
+        << QList<qint64>{2000, 100, 640, 480} << QRect(2000, 100, 640, 480);
+    QTest::newRow("size 30000") << QList<qint64>{10, 10, 30000, 30000} << QRect(0, 0, 1920, 1040);
+    QTest::newRow("size 2147483647")
+        << QList<qint64>{10, 10, 2147483647, 2147483647} << QRect(0, 0, 1920, 1040);
+    QTest::newRow("left 2147483647")
+        << QList<qint64>{2147483647, 10, 640, 480} << QRect(1280, 10, 640, 480);
+    QTest::newRow("far up and left")
+        << QList<qint64>{-2147483647, -2147483647, 640, 480} << QRect(0, 0, 640, 480);
+    QTest::newRow("half off the right edge")
+        << QList<qint64>{2900, 900, 640, 480} << QRect(2560, 544, 640, 480);
+    QTest::newRow("mostly on the second screen")
+        << QList<qint64>{1800, 0, 1000, 500} << QRect(1920, 0, 1000, 500);
+}
+
+void TestIniFile::placementFitsTheScreens() {
+    QFETCH(QList<qint64>, stored);
+    QFETCH(QRect, fitted);
+    const QList<QRect> screens{QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1024)};
+    const auto r = fitToScreens(stored[0], stored[1], stored[2], stored[3], screens);
+    QVERIFY(r);
+    QCOMPARE(*r, fitted);
+    QVERIFY(!fitToScreens(0, 0, 10, 10, {}));
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

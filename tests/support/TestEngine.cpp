@@ -1,5 +1,6 @@
 #include "support/TestEngine.h"
 
+#include "data/Database.h"
 #include "data/Error.h"
 #include "data/ServerSetting.h"
 #include "support/PgCluster.h"
@@ -59,7 +60,10 @@ void prepareProgramDir(const QString& programDir) {
     if (!serverRun())
         return;
     QDir().mkpath(programDir);
-    saveServerConnection(programDir, freshServerDatabase());
+    const QString connection = freshServerDatabase();
+    // A directory's server must hold the program's tables; migrate puts them there for a shop.
+    Database(Database::ServerTag{}, connection, Database::OpenMode::Create);
+    saveServerConnection(programDir, connection);
 }
 
 void stopServer() {

@@ -14,6 +14,7 @@
 #include "data/ErrorReport.h"
 #include "data/PrivateFiles.h"
 #include "settings/IniFile.h"
+#include "widgets/DBGrid.h"
 #include "widgets/EnterPressesButton.h"
 #include "widgets/FormInfo.h"
 
@@ -167,8 +168,40 @@ void VrnShell::loginCommand() {
     m_login->activateWindow();
 }
 
+void VrnShell::saveGridLayouts() {
+    // Grids save their layouts here, while a message can still say why one was not saved; the
+    // detail of each failure goes to the log.
+    QStringList failures;
+    QString cause;
+    for (QWidget* window : std::as_const(m_created)) {
+        if (!window)
+            continue;
+        for (DBGrid* grid : window->findChildren<DBGrid*>()) {
+            QString why;
+            if (grid->layoutPath().isEmpty() || grid->saveLayout(&why))
+                continue;
+            failures << grid->layoutPath() + QStringLiteral(": ") + why;
+            if (cause.isEmpty())
+                cause = why;
+        }
+    }
+    if (failures.isEmpty())
+        return;
+    QString text = QStringLiteral("Rozložení sloupců tabulek nelze uložit (souborů: %1).\n\n%2")
+                       .arg(failures.size())
+                       .arg(cause);
+    if (appendErrorLog(m_programDir, QStringLiteral("Rozložení sloupců tabulek nelze uložit:\n") +
+                                         failures.join(u'\n')))
+        text += QStringLiteral("\n\nPodrobnosti jsou zapsány v souboru Error.log.");
+    else
+        text += QStringLiteral("\n\nPodrobnosti nelze zapsat ani do souboru Error.log.");
+    m_dialogs.message(MessageKind::Warning, text, Ok);
+}
+
 void VrnShell::shutdown() {
-    // Windows first (grids save their layouts), then the tables.
+    if (!m_created.isEmpty())
+        saveGridLayouts();
+    // Windows first, then the tables.
     for (qsizetype i = m_created.size() - 1; i >= 0; --i)
         delete m_created.at(i);
     m_created.clear();

@@ -55,6 +55,7 @@ public:
     BuiltinPasswords& builtinPasswords() { return *m_builtin; }
 
 private:
+    void saveGridLayouts();
     // Forwards to the information window once it exists.
     class InfoProxy final : public InfoWindow {
     public:

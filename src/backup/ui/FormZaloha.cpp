@@ -91,8 +91,8 @@ void TFormZaloha::closeQueryBackups() {
     BackupSettings s;
     s.lastArchive = lastText;
     s.interval = intervalText;
-    if (!s.lastArchiveDate().isValid())
-        throw Error(QStringLiteral("„%1“ není platné datum poslední archivace.").arg(lastText));
+    // The date is no field the user can correct; an unreadable one counts as no backup (the
+    // question comes) instead of an error that would keep the program from closing.
     if (!s.intervalDays())
         throw Error(QStringLiteral("„%1“ není platný interval automatického zálohování.")
                         .arg(intervalText));

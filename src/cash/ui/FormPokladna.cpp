@@ -9,6 +9,7 @@
 #include "data/DateTimeText.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
+#include "data/InputRules.h"
 #include "data/UiHooks.h"
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
@@ -311,25 +312,33 @@ void TFormPokladna::movement(bool deposit) {
     const QString prompt = deposit ? QStringLiteral("Zadejte vloženou částku vč. DPH:")
                                    : QStringLiteral("Zadejte vybranou částku:");
     QString answer;
+    CashMovementAmount amount;
+    // The amount is settled before anything else is asked.
     for (;;) {
         if (!m_dialogs.inputBox(caption, prompt, answer))
             return;
-        // A Czech number with a decimal comma; a movement of nothing is no movement.
-        Units amount = 0;
-        if (parseUnits(answer, amount) && amount != 0)
+        amount = cashMovementAmount(answer, deposit);
+        if (amount.problem.isEmpty())
             break;
-        m_dialogs.error(QStringLiteral("Nesprávně zadaná suma!"));
+        m_dialogs.error(QStringLiteral("Nesprávně zadaná suma!\n\n") + amount.problem);
     }
     QString note;
-    if (!m_dialogs.inputBox(deposit ? QStringLiteral("Poznámka ke vkladu")
-                                    : QStringLiteral("Poznámka k výběru"),
-                            QStringLiteral("Text poznámky:"), note))
-        return;
+    const int noteSize = m_dm.tabKasa->field(QStringLiteral("Poznamka")).size();
+    for (;;) {
+        if (!m_dialogs.inputBox(deposit ? QStringLiteral("Poznámka ke vkladu")
+                                        : QStringLiteral("Poznámka k výběru"),
+                                QStringLiteral("Text poznámky:"), note))
+            return;
+        // The field would cut a longer note without a word.
+        const QString why = checkLength(QStringLiteral("Poznámka"), note, noteSize);
+        if (why.isEmpty())
+            break;
+        m_dialogs.error(why);
+    }
     CashEntry entry;
     entry.document = deposit ? QStringLiteral("VKLAD") : QStringLiteral("VÝBĚR");
     entry.type = deposit ? QStringLiteral("Vklad") : QStringLiteral("Výběr");
-    // A withdrawal is typed as a positive amount; one typed with a minus is refused on insert.
-    entry.amount = deposit ? answer : QStringLiteral("-") + answer.trimmed();
+    entry.amount = amount.amount;
     entry.note = note;
     entry.vatRate = QStringLiteral("0");
     try {

@@ -5,6 +5,7 @@
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
+#include "data/InputRules.h"
 #include "settings/IniFile.h"
 #include "widgets/FormInfo.h"
 #include "widgets/WindowPlacementUi.h"
@@ -166,8 +167,13 @@ void TFormProdejZb::edVcDPHChange() {
 void TFormProdejZb::Button1Click() {
     const QString price = edCena->text().trimmed();
     Units units = 0;
-    if (!parseUnits(price, units, true)) {
-        m_dialogs.error(QStringLiteral("Nesprávně zadaná suma opravte zadání!"));
+    // A price is an amount in Kč: hellers at most (a negative one books a return).
+    const bool number = parseUnits(price, units, true);
+    const QString why =
+        number ? checkMoney(QStringLiteral("Prodejní cena bez DPH"), price) : QString();
+    if (!number || !why.isEmpty()) {
+        m_dialogs.error(QStringLiteral("Nesprávně zadaná suma opravte zadání!") +
+                        (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why));
         edCena->setFocus();
         return;
     }

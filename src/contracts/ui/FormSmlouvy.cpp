@@ -9,6 +9,7 @@
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "data/ErrorReport.h"
+#include "data/InputRules.h"
 #include "data/MoneyRules.h"
 #include "registers/ui/FormFirmy.h"
 #include "registers/ui/FormSklad.h"
@@ -810,8 +811,18 @@ void TFormSmlouvy::editValue(ValueButton* label, const QString& caption, const Q
         if (dot >= 0)
             answer[dot] = QLatin1Char(',');
         double value = 0;
-        if (!ParseAmount(answer, value)) {
-            m_dialogs.error(QStringLiteral("Nesprávně zadané číslo - zadání bude ignorováno!"));
+        // Rates and the deposit are amounts in Kč, never negative; the discount stays within
+        // the customers' and companies' range.
+        QString name = label->accessibleName();
+        if (name.endsWith(u':'))
+            name.chop(1);
+        QString why;
+        if (ParseAmount(answer, value))
+            why = label == labSlevaPrirazka ? checkDiscount(name, answer, true)
+                                            : checkMoney(name, answer, Sign::NotNegative);
+        if (!ParseAmount(answer, value) || !why.isEmpty()) {
+            m_dialogs.error(QStringLiteral("Nesprávně zadané číslo - zadání bude ignorováno!") +
+                            (why.isEmpty() ? QString() : QStringLiteral("\n\n") + why));
             return;
         }
         answer = answer.trimmed();

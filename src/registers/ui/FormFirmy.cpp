@@ -4,6 +4,7 @@
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "registers/CzechIds.h"
+#include "registers/RegisterRules.h"
 #include "registers/ui/ClickLabel.h"
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
@@ -271,6 +272,21 @@ void TFormFirmy::tlNoveClick() {
         return;
     }
     Table& t = *m_dm.tabFirmy;
+    // Postcode, counters, revenue and discount by their rules; a stored value the user did not
+    // touch is left as it is.
+    for (const EditSpec& s : kEdits) {
+        TKVBLabelEdit* e = this->*(s.member);
+        const QString field = QString::fromLatin1(s.field);
+        if (!m_mode.isNew() && t.bookmark() != 0 &&
+            t.field(field).asString().trimmed() == e->text().trimmed())
+            continue;
+        const QString caption = QString::fromUtf8(s.caption).chopped(1).trimmed();
+        if (const QString why = checkPartyField(field, caption, e->text()); !why.isEmpty()) {
+            m_dialogs.error(why);
+            e->setFocus();
+            return;
+        }
+    }
     const QString ic = EdIC->text().trimmed();
     const bool icChanged = m_mode.isNew() || t.bookmark() == 0 ||
                            t.field(QStringLiteral("IC")).asString().trimmed() != ic;

@@ -5,6 +5,8 @@
 #include "data/DateTimeText.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
+#include "data/InputRules.h"
+#include "data/MoneyRules.h"
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
@@ -590,6 +592,48 @@ void TFormSklad::writeRecord(Table& t) {
     set("Poznamka", EdPoznamka->text());
 }
 
+bool TFormSklad::inputAcceptable() {
+    // Amounts in Kč with at most two decimals; what a rental charges or takes as a deposit, and
+    // counts and the revision interval, are never negative. A text that is no number at all is
+    // left to the table's own message; hidden prices are not the user's input while hidden.
+    const bool prices = pricesShown();
+    Table& t = *m_dm.tabSklad;
+    const auto caption = [&](const char* field) { return t.field(F(field)).def().caption(); };
+    const auto money = [&](TKVBLabelEdit* e, const char* field, Sign sign) {
+        return std::pair{e, checkMoney(caption(field), e->text(), sign)};
+    };
+    const auto count = [&](TKVBLabelEdit* e, const char* field) {
+        return std::pair{e, checkWholeNumber(caption(field), e->text(), 0, 99999)};
+    };
+    const std::pair<TKVBLabelEdit*, QString> checks[] = {
+        money(EdPorCena, "Por_cena", Sign::NotNegative),
+        count(EdPocOprav, "Oprav"),
+        money(EdNaklOpr, "Naklady_opr", Sign::NotNegative),
+        count(EdPocPujcek, "Pujcek"),
+        money(EdZiskZbozi, "Zisk", Sign::Any),
+        money(EdSazbaDen, "Sazba_den", Sign::NotNegative),
+        money(EdSazbaVikend, "Sazba_vikend", Sign::NotNegative),
+        money(EdSazba3D, "Sazba_3d", Sign::NotNegative),
+        money(EdSazba5D, "Sazba_5d", Sign::NotNegative),
+        money(EdSpecSazba, "Sazba_special", Sign::NotNegative),
+        money(EdSpecSazba1, "Sazba_special1", Sign::NotNegative),
+        money(EdKauce, "Kauce", Sign::NotNegative),
+        money(EdSazbaDop, "Sazba_doplnek", Sign::NotNegative),
+        count(EdRevInt, "Interval_revize"),
+    };
+    for (const auto& [edit, problem] : checks) {
+        double number = 0;
+        const bool hiddenPrice =
+            !prices && (edit == EdPorCena || edit == EdPocPujcek || edit == EdZiskZbozi);
+        if (problem.isEmpty() || hiddenPrice || !ParseAmount(edit->text(), number))
+            continue;
+        m_dialogs.error(problem);
+        edit->edit()->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TFormSklad::tlNoveClick() {
     if (!m_mode.pending()) {
         clearDetail();
@@ -608,6 +652,8 @@ void TFormSklad::tlNoveClick() {
             if (maskEmpty(e->text()))
                 e->setText(kEmptyTime);
     }
+    if (!inputAcceptable())
+        return; // the typed values stay for the user to correct
     Table& t = *m_dm.tabSklad;
     if (m_mode.isNew()) {
         bool codeOk = false;

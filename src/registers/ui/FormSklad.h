@@ -160,6 +160,8 @@ private:
     void revisionInputChanged();
     void clearDetail();
     void writeRecord(Table& t);
+    // Refuses amounts and counts the rules forbid, naming the field; false when refused.
+    bool inputAcceptable();
     void drawCell(const TableRow& row, const QString& field, CellStyle& style) const;
     void showCodeInfo(const QString& text);
 
