@@ -88,17 +88,19 @@ QString BackupJobs::exitDir() const {
     return m_dm.ProgramDir + QStringLiteral("AUTOZALOHA/");
 }
 
-void BackupJobs::logDetail(const QString& message, const QString& detail) {
+QString BackupJobs::logDetail(const QString& message, const QString& detail) {
     m_view.addLog(message);
     ErrorReport report;
     report.message = message;
     report.detail = detail;
     report.time = m_clock.now();
-    appendErrorLog(m_dm.ProgramDir, report.toText());
+    // A full disk refuses the log as well; the box then says so, once.
+    if (!appendErrorLog(m_dm.ProgramDir, report.toText()))
+        return QStringLiteral("\rPodrobnosti nelze zapsat ani do souboru Error.log.");
+    return {};
 }
 
-bool BackupJobs::copyTables(TBackupTable& component, std::vector<qint64>& counters,
-                            bool exitBackup) {
+bool BackupJobs::copyTables(TBackupTable& component, std::vector<qint64>& counters) {
     Database* db = m_dm.database();
     if (!db) {
         m_dialogs.error(kCopyFailed);
@@ -117,16 +119,18 @@ bool BackupJobs::copyTables(TBackupTable& component, std::vector<qint64>& counte
         // One snapshot for every table and the counters, however other clients write meanwhile.
         ReadTransaction snapshot(*db);
         if (!component.BackupTables()) {
-            logDetail(kCopyFailed, component.failureDetail());
-            m_dialogs.error(kCopyFailed);
+            const QString note = logDetail(kCopyFailed, component.failureDetail());
+            // The cause's first line is Czech; the system's words stay in the log.
+            m_dialogs.error(kCopyFailed + u'\r' + component.failureDetail().section(u'\n', 0, 0) +
+                            note);
             return false;
         }
         counters.clear();
         for (const QString& t : counterTableNames())
             counters.push_back(db->readCounter(t));
     } catch (const Error& e) {
-        logDetail(e.message(), e.detail());
-        m_dialogs.error(exitBackup ? kCopyFailed : kCopyFailed + u'\r' + e.message());
+        const QString note = logDetail(e.message(), e.detail());
+        m_dialogs.error(kCopyFailed + u'\r' + e.message() + note);
         return false;
     }
     return true;
@@ -161,7 +165,8 @@ void BackupJobs::compress(const QString& archivePath, qint64 volumeSize) {
         m_view.processEvents();
     };
     write7z(workDir(), backupFileNames(), archivePath, volumeSize, events);
-    QDir().rmdir(workDir()); // only when empty
+    // The plain copies hold every customer's data and were only a step towards the archive.
+    removeCopies(workDir());
 }
 
 BackupJobs::Result BackupJobs::RunBackup(const QString& backupDir) {
@@ -169,7 +174,7 @@ BackupJobs::Result BackupJobs::RunBackup(const QString& backupDir) {
     m_view.addLog(QStringLiteral("Zahájení zálohování tabulek..."));
     TBackupTable component(*m_dm.database());
     std::vector<qint64> counters;
-    if (!copyTables(component, counters, false))
+    if (!copyTables(component, counters))
         return Result::CopyFailed;
     try {
         m_view.addLog(QString());
@@ -183,8 +188,8 @@ BackupJobs::Result BackupJobs::RunBackup(const QString& backupDir) {
         QFile::remove(archive);
         compress(archive, kVolumeSize);
     } catch (const Error& e) {
-        logDetail(e.message(), e.detail());
-        m_dialogs.error(kCompressFailed + u'\r' + e.message());
+        const QString note = logDetail(e.message(), e.detail());
+        m_dialogs.error(kCompressFailed + u'\r' + e.message() + note);
         return Result::CompressFailed;
     }
     return Result::Done;
@@ -197,7 +202,7 @@ BackupJobs::Result BackupJobs::RunExitBackup() {
     m_view.setFileBar(100, -1);
     TBackupTable component(*m_dm.database());
     std::vector<qint64> counters;
-    if (!copyTables(component, counters, true))
+    if (!copyTables(component, counters))
         return Result::CopyFailed;
     try {
         m_view.setFileBar(10001, -1);

@@ -72,10 +72,11 @@ public:
     std::function<void(int position)> afterTableRestored;
 
 private:
-    bool copyTables(TBackupTable& component, std::vector<qint64>& counters, bool exitBackup);
+    bool copyTables(TBackupTable& component, std::vector<qint64>& counters);
     void compress(const QString& archivePath, qint64 volumeSize);
     RestoreResult restoreTables();
-    void logDetail(const QString& message, const QString& detail);
+    // Writes to the log and Error.log; returns a note for the box when Error.log refused it.
+    QString logDetail(const QString& message, const QString& detail);
 
     TDM& m_dm;
     Dialogs& m_dialogs;
