@@ -410,6 +410,14 @@ class Vrn:
             self.field(dlg, "Nové heslo:", self.password)
             self.field(dlg, "Heslo znovu:", self.password)
             self.click(dlg, "OK")
+            # A fresh folder asks for the service account's password too; left for later.
+            try:
+                more = self.message(timeout=3)
+            except DriveError:
+                more = None
+            if more and "servisního účtu" in more[2]:
+                self.answer("OK")
+                self.click(self.window("Nové heslo účtu KVB"), "Zrušit")
         elif box:
             raise DriveError("login refused: " + box[2])
         wait_for("the login window to close",

@@ -24,11 +24,19 @@ QStringList loginList(Table* users) {
     return out;
 }
 
+QString lockedServiceAccountMessage() {
+    return QStringLiteral("Účet \"KVB\" zatím nemá heslo, a proto je zamčený.\n"
+                          "Heslo mu nastaví uživatel s právy správce v okně \"Nastavení "
+                          "uživatelů\" tlačítkem \"Heslo účtu KVB...\".");
+}
+
 static LoginResult builtinLogin(const QString& login, const QString& password,
                                 const BuiltinPasswords& builtin, int level, const QString& fullName,
                                 LoginState& state) {
+    // The service account ranks above the administrator: whoever came first would own it, so
+    // without a password it stays shut until an administrator gives it one.
     if (!builtin.hasPassword(login))
-        return LoginResult::NeedsNewPassword;
+        return login == kServiceLogin ? LoginResult::Locked : LoginResult::NeedsNewPassword;
     if (!builtin.check(login, password))
         return LoginResult::WrongPassword;
     state.level = level;
@@ -42,7 +50,7 @@ LoginResult checkLogin(const QString& login, const QString& password, Table* use
         return builtinLogin(login, password, builtin, 101, QStringLiteral("KVB Administrátor"),
                             state);
     if (login == kAdminLogin)
-        return builtinLogin(login, password, builtin, 100, kAdminLogin, state);
+        return builtinLogin(login, password, builtin, kAdministratorLevel, kAdminLogin, state);
     if (login.isEmpty() || !usersTable || !usersTable->isOpen())
         return LoginResult::NoSuchLogin;
     Table& users = *usersTable;

@@ -21,8 +21,15 @@ enum class LoginResult {
     Success,
     WrongPassword,
     NoSuchLogin,      // nothing happens
-    NeedsNewPassword, // a built-in account without a password yet
+    NeedsNewPassword, // the administrator without a password yet: the first login sets it
+    Locked,           // the service account without a password: nobody may claim it
 };
+
+// The lowest rights level that may give the service account its first password.
+inline constexpr int kAdministratorLevel = 100;
+
+// The message of a login refused because the service account has no password yet.
+QString lockedServiceAccountMessage();
 
 // The logins of the users table in its current order plus the two built-in accounts, sorted.
 QStringList loginList(Table* users);

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
 
 #include <cmath>
 
@@ -42,7 +43,8 @@ struct DaySerialsUsedUp {
 
 TDM::TDM(const QString& programDir, Dialogs& dialogs, InfoWindow& info, EventPump& pump,
          Clock& clock)
-    : ProgramDir(programDir), m_dialogs(dialogs), m_info(info), m_pump(pump), m_clock(clock) {
+    : ProgramDir(programDir), m_dialogs(dialogs), m_info(info), m_pump(pump), m_clock(clock),
+      m_notices(std::make_unique<QObject>()) {
     UpgradeProgram = QCoreApplication::instance()
                          ? QCoreApplication::applicationDirPath() + QStringLiteral("/UpravDB")
                          : QStringLiteral("UpravDB");
@@ -63,10 +65,24 @@ void TDM::teardown() {
     m_db.reset();
 }
 
+void TDM::watchConnection() {
+    if (!m_db)
+        return;
+    // Said after the action that reconnected has finished, not in the middle of it.
+    m_db->onReconnected = [this] {
+        QTimer::singleShot(0, m_notices.get(), [this] {
+            m_dialogs.information(
+                QStringLiteral("Spojení s databázovým serverem bylo obnoveno. Můžete pokračovat "
+                               "v práci."));
+        });
+    };
+}
+
 bool TDM::connect() {
     for (;;) {
         try {
             m_db = std::make_unique<Database>(ProgramDir + QStringLiteral("DATA/"));
+            watchConnection();
             describeConnection();
             ConnectFailed = false;
             ConnectError.clear();
@@ -123,6 +139,7 @@ void TDM::DMCreate() {
 void TDM::DMCreate(std::unique_ptr<Database> connection) {
     teardown();
     m_db = std::move(connection);
+    watchConnection();
     ConnectFailed = !m_db;
     if (m_db)
         openTables();
@@ -284,6 +301,13 @@ QString TDM::tryNextContractNumber() {
     return candidate;
 }
 
+bool TDM::isContention(const Error& e) {
+    if (dynamic_cast<const TableLockedError*>(&e))
+        return true;
+    const auto* db = dynamic_cast<const DatabaseError*>(&e);
+    return db && db->kind() == DatabaseError::Kind::Busy;
+}
+
 QString TDM::NextContractNumber() {
     m_pump.setWaitCursor(true);
     int failures = 0;
@@ -302,11 +326,20 @@ QString TDM::NextContractNumber() {
                                      "smluv.")
                           .arg(full.lastNumber);
             break;
-        } catch (const Error&) {
+        } catch (const Error& e) {
             if (tabSystem->state() == Table::State::Edit ||
                 tabSystem->state() == Table::State::Insert)
                 tabSystem->cancel();
             CloseTable(*tabSystem);
+            // Only another workstation holding the number is worth waiting for; a lost
+            // connection or any other fault ends the numbering at once with its own words.
+            if (!isContention(e)) {
+                if (m_info.isVisible())
+                    m_info.closeWindow();
+                refusal = e.message();
+                result.clear();
+                break;
+            }
             if (++failures > 100) {
                 if (m_dialogs.confirm(QStringLiteral("Nelze zjistit číslo smlouvy!\rJiný klient ji "
                                                      "zřejmě nyní zpracovává...\rČekat dál?")) !=
@@ -321,7 +354,16 @@ QString TDM::NextContractNumber() {
     }
     CloseTable(*tabSystem);
     tabSystem->setExclusive(false);
-    OpenTable(*tabSystem);
+    if (m_db && m_db->connectionLost()) {
+        // The refusal says it once; while the server is away the table stays closed, and the
+        // next numbering opens it again.
+        try {
+            tabSystem->open();
+        } catch (const Error&) {
+        }
+    } else {
+        OpenTable(*tabSystem);
+    }
     m_pump.setWaitCursor(false);
     // Told only once the System record is free again, so other clients need not wait.
     if (!refusal.isEmpty())

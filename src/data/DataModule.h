@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/Table.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -111,11 +112,14 @@ private:
     void openCashBook();
     void teardown();
     QString tryNextContractNumber();
+    static bool isContention(const Error& e);
+    void watchConnection();
 
     Dialogs& m_dialogs;
     InfoWindow& m_info;
     EventPump& m_pump;
     Clock& m_clock;
+    std::unique_ptr<QObject> m_notices; // context of notices said after the current action
     std::unique_ptr<Database> m_db;
     std::vector<std::unique_ptr<Table>> m_owned;
     std::vector<Table*> m_tables;

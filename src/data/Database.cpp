@@ -210,8 +210,45 @@ void Database::open(const QString& name, const QString& options) {
 void Database::fail(const QSqlError& e, const QString& statement) {
     int code = 0;
     const QString message = m_dialect->czechMessage(*this, e, &code);
+    const DatabaseError::Kind kind = m_dialect->failureKind(e, code);
+    if (kind == DatabaseError::Kind::ConnectionLost && isServer())
+        m_lost = true;
     throw DatabaseError(message, e.databaseText().isEmpty() ? e.text() : e.databaseText(),
-                        statement, code);
+                        statement, code, kind);
+}
+
+bool isConnectionLost(const std::exception& error) {
+    const auto* e = dynamic_cast<const DatabaseError*>(&error);
+    return e && e->kind() == DatabaseError::Kind::ConnectionLost;
+}
+
+void Database::ensureConnected() {
+    // Inside a transaction the statements belong to the broken session: they fail until the
+    // transaction has been unwound, and the next action starts on a new session.
+    if (!m_lost || m_depth > 0 || m_readDepth > 0)
+        return;
+    m_dialect->connectionReset();
+    m_readOwnsTransaction = false;
+    // A connection of its own: statements prepared on the old one are freed with the old
+    // driver instead of being deallocated on the new session.
+    m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connection);
+    m_connection = QStringLiteral("vrn-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
+    m_db = QSqlDatabase::addDatabase(m_dialect->driver(), m_connection);
+    m_db.setConnectOptions(m_server);
+    if (!m_db.open()) {
+        const QSqlError e = m_db.lastError();
+        int code = 0;
+        const QString message = m_dialect->czechMessage(*this, e, &code);
+        throw DatabaseError(message, e.databaseText().isEmpty() ? e.text() : e.databaseText(),
+                            QString(), code, DatabaseError::Kind::ConnectionLost);
+    }
+    m_lost = false;
+    ++m_generation;
+    m_dialect->prepareConnection(*this, m_readOnly);
+    if (onReconnected)
+        onReconnected();
 }
 
 void Database::setBusyTimeout(int milliseconds) {
@@ -359,6 +396,7 @@ QStringList Database::columnNames(const QString& table) {
 }
 
 QSqlQuery Database::prepare(const QString& sql) {
+    ensureConnected();
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
@@ -382,6 +420,7 @@ QSqlQuery Database::run(const QString& sql, const QVariantList& binds) {
 }
 
 void Database::execSql(const QString& sql) {
+    ensureConnected();
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         fail(q.lastError(), sql);
@@ -438,7 +477,9 @@ void Database::endRead() {
     Q_ASSERT(m_readDepth > 0);
     if (--m_readDepth == 0 && m_readOwnsTransaction) {
         m_readOwnsTransaction = false;
-        execSql(QStringLiteral("COMMIT"));
+        // A broken session took its snapshot with it; nothing is left to end.
+        if (!m_lost)
+            execSql(QStringLiteral("COMMIT"));
     }
 }
 

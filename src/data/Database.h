@@ -17,17 +17,29 @@ namespace vrn {
 // to do; the engine's own text (and the statement) is the detail for Error.log.
 class DatabaseError : public Error {
 public:
+    // What kind of failure it is, for code that waits for another workstation: only contention
+    // is worth waiting for.
+    enum class Kind {
+        Other,
+        Busy,           // another connection holds what this statement needs; may pass later
+        ConnectionLost, // the server is gone or the connection broke; waiting does not help
+    };
     DatabaseError(const QString& message, const QString& engineText, const QString& statement,
-                  int engineCode)
+                  int engineCode, Kind kind = Kind::Other)
         : Error(message, statement.isEmpty() ? engineText : engineText + u'\n' + statement),
-          m_engineText(engineText), m_engineCode(engineCode) {}
+          m_engineText(engineText), m_engineCode(engineCode), m_kind(kind) {}
     const QString& engineText() const { return m_engineText; }
     int engineCode() const { return m_engineCode; }
+    Kind kind() const { return m_kind; }
 
 private:
     QString m_engineText;
     int m_engineCode;
+    Kind m_kind;
 };
+
+// True for a failure that says the database connection is lost or cannot be made.
+bool isConnectionLost(const std::exception& error);
 
 // The Czech reason of a failed file operation (errno), for messages.
 QString czechSystemError(int errorNumber);
@@ -77,6 +89,18 @@ public:
     void dropIndexes(const TableDef& def);
     void createIndexes(const TableDef& def);
     QStringList columnNames(const QString& table);
+
+    // A server connection that broke (a restarted server, a network fault) is opened anew by
+    // the next statement outside a transaction: the session is prepared again, exclusive
+    // locks are gone with the old session, and prepared statements of the old one must be
+    // prepared again (see connectionGeneration). Throws the lost-connection error while the
+    // server cannot be reached.
+    void ensureConnected();
+    bool connectionLost() const { return m_lost; }
+    // Grows by one with every reconnection.
+    int connectionGeneration() const { return m_generation; }
+    // Told after a broken connection was opened anew.
+    std::function<void()> onReconnected;
 
     // Prepares and runs a statement; throws vrn::Error with the engine's text on failure.
     QSqlQuery prepare(const QString& sql);
@@ -155,6 +179,8 @@ private:
     int m_readDepth = 0;
     bool m_readOwnsTransaction = false; // the read began the engine's transaction
     bool m_readOnly = false;
+    bool m_lost = false; // a server connection broke; the next statement reconnects
+    int m_generation = 0;
     QString m_server;   // connection string of a server, empty for the embedded file
     QString m_location; // server/database, for messages
     std::unique_ptr<SqlDialect> m_dialect;

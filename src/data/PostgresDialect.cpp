@@ -112,7 +112,10 @@ public:
     QString beginRead() const override {
         return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ");
     }
-    bool transactionEndedByEngine(Database& db) const override { return !db.sql().isOpen(); }
+    bool transactionEndedByEngine(Database& db) const override {
+        return !db.sql().isOpen() || db.connectionLost();
+    }
+    void connectionReset() override { m_locks.clear(); }
 
     void lockWriters(Database& db, const QString& name) override {
         db.run(QStringLiteral("SELECT pg_advisory_xact_lock(?, hashtext(?))"),
@@ -147,6 +150,17 @@ public:
         if (error.type() == QSqlError::ConnectionError)
             return czechServerMessage(QString());
         return czechServerMessage(error.nativeErrorCode());
+    }
+
+    DatabaseError::Kind failureKind(const QSqlError& error, int) const override {
+        const QString state = error.nativeErrorCode();
+        if (error.type() == QSqlError::ConnectionError || state.isEmpty() ||
+            state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")))
+            return DatabaseError::Kind::ConnectionLost;
+        if (state == QLatin1String("40001") || state == QLatin1String("40P01") ||
+            state == QLatin1String("55P03"))
+            return DatabaseError::Kind::Busy;
+        return DatabaseError::Kind::Other;
     }
 
     // The server keeps its own files consistent; there is no check to run from a client.

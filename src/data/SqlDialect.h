@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Database.h"
 #include "data/Schema.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ public:
     virtual void prepareConnection(Database& db, bool readOnly) = 0;
     // Run once before the connection closes.
     virtual void beforeClose(Database& db) = 0;
+    // The session broke and is opened anew: what it held (locks) is gone with it.
+    virtual void connectionReset() {}
 
     // Table creation.
     virtual QString rowIdColumn() const = 0; // the hidden insertion-order key
@@ -65,6 +68,8 @@ public:
     // A failed statement as the user reads it (Czech, what happened and what to do) and the
     // engine's own error code.
     virtual QString czechMessage(Database& db, const QSqlError& error, int* code) const = 0;
+    // Whether a failed statement met contention or a lost connection (see DatabaseError).
+    virtual DatabaseError::Kind failureKind(const QSqlError& error, int code) const = 0;
 
     // The engine's own consistency check; problems in Czech.
     virtual QStringList integrityProblems(Database& db) = 0;

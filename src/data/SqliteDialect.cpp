@@ -196,6 +196,12 @@ public:
         db.execSql(QStringLiteral("PRAGMA busy_timeout=%1").arg(milliseconds));
     }
 
+    DatabaseError::Kind failureKind(const QSqlError&, int code) const override {
+        const int primary = code & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? DatabaseError::Kind::Busy
+                                                                  : DatabaseError::Kind::Other;
+    }
+
     QString czechMessage(Database& db, const QSqlError& error, int* code) const override {
         int c = error.nativeErrorCode().toInt();
         // A write the disk refused for want of space is a full disk, whatever the engine calls

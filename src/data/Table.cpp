@@ -108,6 +108,7 @@ struct Table::Queries {
     // Prepared statements by kind (0..3) and row count: the count is written into the text so
     // that the planner knows how few rows are wanted.
     std::map<std::pair<int, int>, QSqlQuery> prepared;
+    int generation = 0; // the connection's, when prepared
 };
 
 Table::Table(Database& db, const TableDef& def) : m_db(db), m_def(def) {
@@ -185,7 +186,8 @@ void Table::open() {
     }
     if (m_exclusive) {
         if (!m_db.tryLockExclusive(m_def.name))
-            throw Error(QStringLiteral("Tabulku „%1“ právě používá jiný klient.").arg(m_def.name));
+            throw TableLockedError(
+                QStringLiteral("Tabulku „%1“ právě používá jiný klient.").arg(m_def.name));
         m_lockHeld = true;
     }
     m_state = State::Browse;
@@ -247,6 +249,7 @@ QString Table::whereClause(QVariantList& binds, const QString& extra) const {
 
 void Table::rebuildQueries() {
     m_q = std::make_unique<Queries>();
+    m_q->generation = m_db.connectionGeneration();
     const QString base =
         QStringLiteral("SELECT %1 FROM %2").arg(m_columns, Database::quoted(m_def.name));
     QVariantList binds;
@@ -329,7 +332,9 @@ TableRow Table::readRow(QSqlQuery& q) const {
 
 std::vector<TableRow> Table::fetch(const TableRow* from, int count, bool backward) {
     checkOpen();
-    if (!m_q)
+    // A connection opened anew has none of the statements prepared on the old one.
+    m_db.ensureConnected();
+    if (!m_q || m_q->generation != m_db.connectionGeneration())
         rebuildQueries();
     const int kind = (backward ? 2 : 0) + (from ? 1 : 0);
     auto it = m_q->prepared.find({kind, count});
@@ -742,19 +747,31 @@ void Table::postChangedFields(qint64 rid) {
                            setBinds + QVariantList{rid} + guardBinds);
     if (q.numRowsAffected() == 1)
         return;
-    // Nothing written. The typed values stay in the edit; what is stored now becomes the base,
-    // so a repeated post is the user's deliberate choice over the other change.
+    // Nothing written. What is stored now becomes the base: the fields this edit changed keep
+    // the typed values, the others take the stored ones, so a repeated post is the user's
+    // deliberate choice over the other change in those fields only and never writes back the
+    // old value of a field the user did not touch.
     TableRow stored;
     if (!readByRid(rid, false, stored))
         throw Error(
             QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.").arg(m_def.name));
+    for (int i = 0; i < m_def.fields.size(); ++i) {
+        const FieldDef& f = m_def.fields[i];
+        if (f.calculated)
+            continue;
+        if (sameValue(databaseValue(f, m_edit.values[i]), databaseValue(f, m_read.values.value(i))))
+            m_edit.values[i] = stored.values.value(i);
+    }
+    m_edit.calculated = false;
+    computeCalc(m_edit);
     m_read = stored;
     if (m_pos >= 0 && m_pos < static_cast<int>(m_rows.size()) &&
         m_rows[static_cast<size_t>(m_pos)].rid == rid)
         m_rows[static_cast<size_t>(m_pos)] = stored;
-    throw Error(QStringLiteral("Záznam mezitím změnil jiný uživatel. Načtěte jej znovu a změnu "
-                               "opakujte."),
-                QStringLiteral("table %1, record %2").arg(m_def.name).arg(rid));
+    throw RecordChangedError(
+        QStringLiteral("Záznam mezitím změnil jiný uživatel. Načtěte jej znovu a změnu "
+                       "opakujte."),
+        QStringLiteral("table %1, record %2").arg(m_def.name).arg(rid));
 }
 
 void Table::addToField(const QString& name, const QVariant& delta) {

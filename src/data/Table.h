@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/Error.h"
 #include "data/Filter.h"
 #include "data/Schema.h"
 
@@ -20,6 +21,21 @@ namespace vrn {
 
 class Database;
 class Table;
+
+// A post refused because another connection changed the record since this edit read it. The
+// table stays in edit state: the fields this edit changed keep the typed values, every other
+// field now holds what is stored, so showing the edit shows the other user's work and a repeated
+// post writes only this edit's own changes.
+class RecordChangedError : public Error {
+public:
+    using Error::Error;
+};
+
+// A table opened exclusively while another client holds it.
+class TableLockedError : public Error {
+public:
+    using Error::Error;
+};
 
 // One record as read from the database: the hidden insertion key and the values of every field
 // (stored fields first, then calculated ones) in storage form (see FieldValue.h).

@@ -7,6 +7,7 @@
 #include "data/UiHooks.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestEngine.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,9 @@ struct Fixture {
     vrn::BuiltinPasswords builtin{vrn::BuiltinPasswords::defaultPath(dir)};
 
     Fixture() {
+        // On a server run (a test registered once more for the server) the directory names a
+        // fresh database on the test server; otherwise nothing changes.
+        vrn::testengine::prepareProgramDir(dir);
         dm = std::make_unique<vrn::TDM>(dir, dialogs, info, pump, clock);
         dm->DMCreate();
     }

@@ -1,5 +1,6 @@
 #include "Fixture.h"
 
+#include "access/Login.h"
 #include "access/ui/ApplyRights.h"
 #include "access/ui/FormUzivatele.h"
 #include "data/Error.h"
@@ -50,6 +51,8 @@ private slots:
     void badLevelLeavesRecordInEditState();
     void deleteAsksByName();
     void layoutAndPlacementAreKept();
+    void servicePasswordOnlyFromAnAdministrator_data();
+    void servicePasswordOnlyFromAnAdministrator();
 };
 
 void TestFormUzivatele::emptyTableStartsANewUser() {
@@ -288,6 +291,59 @@ void TestFormUzivatele::layoutAndPlacementAreKept() {
     QVERIFY(again.GridUzivatele->layoutLoaded());
     QCOMPARE(again.GridUzivatele->columnWidth(2), 173);
     QCOMPARE(again.size(), QSize(600, 500));
+}
+
+void TestFormUzivatele::servicePasswordOnlyFromAnAdministrator_data() {
+    QTest::addColumn<int>("level");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("nobody logged in") << 0 << false;
+    QTest::newRow("clerk") << 50 << false;
+    QTest::newRow("just below the administrator") << 99 << false;
+    QTest::newRow("administrator") << 100 << true;
+    QTest::newRow("table user above the administrator") << 500 << true;
+}
+
+void TestFormUzivatele::servicePasswordOnlyFromAnAdministrator() {
+    QFETCH(int, level);
+    QFETCH(bool, allowed);
+    Fixture fx;
+    QVERIFY(fx.builtin.setPassword(kAdminLogin, QStringLiteral("spravce")));
+    TFormUzivatele form(*fx.dm, fx.dialogs, nullptr);
+    form.builtin = &fx.builtin;
+    form.currentLevel = [level] { return level; };
+    int asked = 0;
+    form.askNewPassword = [&](const QString& account, QString& a, QString& b) {
+        ++asked;
+        if (account != kServiceLogin)
+            return false;
+        a = b = QStringLiteral("servisni heslo");
+        return true;
+    };
+    form.show();
+    if (allowed)
+        fx.dialogs.expectMessage(MessageKind::Information,
+                                 QStringLiteral("Heslo účtu \"KVB\" bylo nastaveno."));
+    else
+        fx.dialogs.expectMessage(MessageKind::Error,
+                                 QStringLiteral("Heslo účtu \"KVB\" může nastavit jen uživatel s "
+                                                "právy správce (úroveň 100 a vyšší)."));
+    form.tlHesloKVB->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(asked, allowed ? 1 : 0);
+    QCOMPARE(fx.builtin.hasPassword(kServiceLogin), allowed);
+    if (!allowed)
+        return;
+    LoginState s;
+    QCOMPARE(checkLogin(kServiceLogin, QStringLiteral("servisni heslo"), fx.dm->tabUzivatele,
+                        fx.builtin, s),
+             LoginResult::Success);
+    QCOMPARE(s.level, 101);
+    // Once set, an administrator does not replace it.
+    fx.dialogs.expectMessage(MessageKind::Information,
+                             QStringLiteral("Účet \"KVB\" již heslo má."));
+    form.tlHesloKVB->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(asked, 1);
 }
 
 QTEST_MAIN(TestFormUzivatele)

@@ -30,7 +30,10 @@ private slots:
     void builtinAccountIsCheckedFirst();
     void firstOfDuplicateLoginsWins();
     void plainPasswordOfOlderDataIsReplacedByItsHash();
+    void firstBuiltinLoginSetsThePassword_data();
     void firstBuiltinLoginSetsThePassword();
+    void serviceAccountWithoutPasswordIsLocked_data();
+    void serviceAccountWithoutPasswordIsLocked();
     void mismatchedNewPasswordsAreRefused();
     void newPasswordDialogFitsItsTexts_data();
     void newPasswordDialogFitsItsTexts();
@@ -131,28 +134,106 @@ void TestLogin::plainPasswordOfOlderDataIsReplacedByItsHash() {
              LoginResult::Success);
 }
 
+void TestLogin::firstBuiltinLoginSetsThePassword_data() {
+    // What the first administrator answers when asked for the service account's password too.
+    QTest::addColumn<bool>("giveServicePassword");
+    QTest::newRow("both passwords") << true;
+    QTest::newRow("service account left for later") << false;
+}
+
 void TestLogin::firstBuiltinLoginSetsThePassword() {
+    QFETCH(bool, giveServicePassword);
     Fixture fx;
     QWidget main;
     TFormLogin form(*fx.dm, fx.dialogs, fx.pump, fx.builtin, &main);
     int closedWith = -99;
     form.onClosed = [&](int level) { closedWith = level; };
-    form.askNewPassword = [](const QString& account, QString& a, QString& b) {
-        a = b = account == kAdminLogin ? QStringLiteral("nove Heslo") : QString();
+    QStringList asked;
+    form.askNewPassword = [&](const QString& account, QString& a, QString& b) {
+        asked << account;
+        if (account == kServiceLogin) {
+            a = b = QStringLiteral("servis 1");
+            return giveServicePassword;
+        }
+        a = b = QStringLiteral("nove Heslo");
         return true;
     };
     form.show();
     choose(form, kAdminLogin);
-    fx.dialogs.expectMessage(
-        MessageKind::Information,
-        QStringLiteral("Účet \"Administrátor\" zatím nemá heslo.\nZadejte nové heslo dvakrát."));
+    fx.dialogs
+        .expectMessage(
+            MessageKind::Information,
+            QStringLiteral("Účet \"Administrátor\" zatím nemá heslo.\nZadejte nové heslo dvakrát."))
+        .expectMessage(MessageKind::Information,
+                       QStringLiteral("Zadejte také heslo servisního účtu \"KVB\".\nBez hesla "
+                                      "zůstane účet zamčený; heslo mu lze nastavit i později v "
+                                      "okně \"Nastavení uživatelů\"."));
     form.tlPrihlasClick();
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QCOMPARE(asked, QStringList({kAdminLogin, kServiceLogin}));
     QCOMPARE(closedWith, 100);
     QVERIFY(fx.builtin.check(kAdminLogin, QStringLiteral("nove Heslo")));
+    QCOMPARE(fx.builtin.hasPassword(kServiceLogin), giveServicePassword);
     QCOMPARE(main.windowTitle(),
              QStringLiteral("Varnelka průmyslového zboží...            Přihlášen: Administrátor"));
     QCOMPARE(fx.dm->CurrentUserName, QStringLiteral("Administrátor"));
+    LoginState s;
+    QCOMPARE(
+        checkLogin(kServiceLogin, QStringLiteral("servis 1"), fx.dm->tabUzivatele, fx.builtin, s),
+        giveServicePassword ? LoginResult::Success : LoginResult::Locked);
+}
+
+void TestLogin::serviceAccountWithoutPasswordIsLocked_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty") << "";
+    QTest::newRow("anything") << "cokoli";
+    QTest::newRow("the administrator's password") << "spravce 1";
+    QTest::newRow("blank") << " ";
+}
+
+void TestLogin::serviceAccountWithoutPasswordIsLocked() {
+    QFETCH(QString, typed);
+    Fixture fx;
+    QVERIFY(fx.builtin.setPassword(kAdminLogin, QStringLiteral("spravce 1")));
+    QFile file(fx.builtin.path());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    LoginState s;
+    QCOMPARE(checkLogin(kServiceLogin, typed, fx.dm->tabUzivatele, fx.builtin, s),
+             LoginResult::Locked);
+    QCOMPARE(s.level, 0);
+
+    QWidget main;
+    TFormLogin form(*fx.dm, fx.dialogs, fx.pump, fx.builtin, &main);
+    QList<int> closed;
+    form.onClosed = [&](int level) { closed << level; };
+    bool asked = false;
+    form.askNewPassword = [&](const QString&, QString& a, QString& b) {
+        asked = true;
+        a = b = typed;
+        return true;
+    };
+    form.show();
+    choose(form, kServiceLogin);
+    form.Heslo->setText(typed);
+    fx.dialogs.expectMessage(
+        MessageKind::Error,
+        QStringLiteral("Účet \"KVB\" zatím nemá heslo, a proto je zamčený.\nHeslo mu nastaví "
+                       "uživatel s právy správce v okně \"Nastavení uživatelů\" tlačítkem "
+                       "\"Heslo účtu KVB...\"."));
+    form.tlPrihlasClick();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    QVERIFY(!asked);
+    QVERIFY(form.isVisible());
+    QVERIFY(form.Heslo->text().isEmpty());
+    QVERIFY(closed.isEmpty());
+    QCOMPARE(form.state.level, 0);
+    QVERIFY(main.windowTitle().isEmpty());
+    QVERIFY(!fx.builtin.hasPassword(kServiceLogin));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TestLogin::mismatchedNewPasswordsAreRefused() {
@@ -164,16 +245,17 @@ void TestLogin::mismatchedNewPasswordsAreRefused() {
         return true;
     };
     form.show();
-    choose(form, kServiceLogin);
+    choose(form, kAdminLogin);
     fx.dialogs
         .expectMessage(
             MessageKind::Information,
-            QStringLiteral("Účet \"KVB\" zatím nemá heslo.\nZadejte nové heslo dvakrát."))
+            QStringLiteral("Účet \"Administrátor\" zatím nemá heslo.\nZadejte nové heslo dvakrát."))
         .expectMessage(MessageKind::Error,
                        QStringLiteral("Zadaná hesla se neshodují!\r\rOpakujte zadání!"));
     form.tlPrihlasClick();
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     QVERIFY(form.isVisible());
+    QVERIFY(!fx.builtin.hasPassword(kAdminLogin));
     QVERIFY(!fx.builtin.hasPassword(kServiceLogin));
 }
 

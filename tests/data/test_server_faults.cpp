@@ -66,6 +66,134 @@ private Q_SLOTS:
         kody.close();
     }
 
+    // The server restarts under a running program: while it is away every action says so;
+    // the first action after it is back reconnects, keeps the open tables where they were, and
+    // the program says once that the connection is back.
+    void restartedServerIsReconnected() {
+        PgCluster cluster;
+        QString error;
+        QVERIFY2(cluster.start(&error), qPrintable(error));
+        QVERIFY2(cluster.createDatabase(QStringLiteral("shop"), &error), qPrintable(error));
+        QTemporaryDir dir;
+        const QString programDir = dir.path() + u'/';
+        saveServerConnection(programDir, cluster.connectionString(QStringLiteral("shop")));
+        ScriptedDialogs dialogs;
+        RecordingInfoWindow info;
+        NullEventPump pump;
+        FixedClock clock;
+        TDM dm(programDir, dialogs, info, pump, clock);
+        dm.DMCreate();
+        QVERIFY(!dm.ConnectFailed);
+        Table& kody = *dm.tabKody;
+        for (int i = 1; i <= 3; ++i) {
+            kody.insert();
+            kody.field(QStringLiteral("Kod")).setValue(i * 100);
+            kody.field(QStringLiteral("Popis")).setAsString(QStringLiteral("Skupina %1").arg(i));
+            kody.post();
+        }
+        kody.first();
+        kody.next();
+        QCOMPARE(kody.field(QStringLiteral("Kod")).asInteger(), 200);
+
+        cluster.pause();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            kody.edit();
+            kody.field(QStringLiteral("Popis")).setAsString(QStringLiteral("Vrtačky"));
+            try {
+                kody.post();
+                QFAIL("a post to a stopped server succeeded");
+            } catch (const Error& e) {
+                QVERIFY2(isConnectionLost(e), qPrintable(e.message()));
+                QVERIFY2(e.message().startsWith(
+                             QStringLiteral("Spojení s databázovým serverem bylo přerušeno.")),
+                         qPrintable(e.message()));
+            }
+            QCOMPARE(kody.state(), Table::State::Edit);
+            kody.cancel();
+        }
+        QVERIFY2(cluster.resume(&error), qPrintable(error));
+
+        // The next save goes through on a new session; the record stays current.
+        kody.edit();
+        kody.field(QStringLiteral("Popis")).setAsString(QStringLiteral("Vrtačky"));
+        kody.post();
+        QCOMPARE(kody.field(QStringLiteral("Kod")).asInteger(), 200);
+        QVERIFY(dialogs.problems().isEmpty());
+        dialogs.expectMessage(MessageKind::Information,
+                              QStringLiteral("Spojení s databázovým serverem bylo obnoveno. "
+                                             "Můžete pokračovat v práci."));
+        QCoreApplication::processEvents();
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join(u'\n')));
+        // Reading on (the block reader's statements are prepared anew) and other tables work.
+        kody.next();
+        QCOMPARE(kody.field(QStringLiteral("Kod")).asInteger(), 300);
+        kody.prior();
+        QCOMPARE(kody.field(QStringLiteral("Popis")).asString(), QStringLiteral("Vrtačky"));
+        QCOMPARE(dm.tabZakaznici->recordCount(), 0);
+        QCOMPARE(dm.NextContractNumber(), QStringLiteral("050308/S001"));
+        QCoreApplication::processEvents();
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join(u'\n')));
+        dm.DMDestroy();
+    }
+
+    // A server stopped while a contract number is being issued ends the numbering at once with
+    // the server's message: no question about another workstation, nothing stored.
+    void lostConnectionEndsTheNumberingAtOnce() {
+        PgCluster cluster;
+        QString error;
+        QVERIFY2(cluster.start(&error), qPrintable(error));
+        QVERIFY2(cluster.createDatabase(QStringLiteral("shop"), &error), qPrintable(error));
+        QTemporaryDir dir;
+        const QString programDir = dir.path() + u'/';
+        saveServerConnection(programDir, cluster.connectionString(QStringLiteral("shop")));
+        ScriptedDialogs dialogs;
+        RecordingInfoWindow info;
+        // Stops the server the moment the numbering lets window messages run (a duplicate
+        // number was found): the System table is held, the new number not yet stored.
+        struct StoppingPump final : EventPump {
+            PgCluster* cluster = nullptr;
+            int calls = 0;
+            void processEvents() override {
+                if (cluster && calls++ == 0)
+                    cluster->pause();
+            }
+            void setWaitCursor(bool) override {}
+        } pump;
+        FixedClock clock;
+        TDM dm(programDir, dialogs, info, pump, clock);
+        dm.DMCreate();
+        QVERIFY(!dm.ConnectFailed);
+        dm.tabSystem->insert();
+        dm.tabSystem->field(QStringLiteral("Posledni_sml"))
+            .setAsString(QStringLiteral("050308/S003"));
+        dm.tabSystem->post();
+        dm.tabSmlouvy->insert();
+        dm.tabSmlouvy->field(QStringLiteral("Cislo_smlouvy"))
+            .setAsString(QStringLiteral("050308/S004"));
+        dm.tabSmlouvy->post();
+
+        pump.cluster = &cluster;
+        dialogs.expectMessageContaining(MessageKind::Error,
+                                        QStringLiteral("Spojení s databázovým serverem bylo "
+                                                       "přerušeno"));
+        QCOMPARE(dm.NextContractNumber(), QString());
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join(u'\n')));
+        QCOMPARE(pump.calls, 1);
+        QVERIFY(clock.sleptMs() < 1000); // no retries
+        QVERIFY(!info.isVisible());
+
+        // Back again: nothing was stored, and the numbering goes on where it was.
+        QVERIFY2(cluster.resume(&error), qPrintable(error));
+        pump.cluster = nullptr;
+        dialogs.expectMessage(MessageKind::Information,
+                              QStringLiteral("Spojení s databázovým serverem bylo obnoveno. "
+                                             "Můžete pokračovat v práci."));
+        QCOMPARE(dm.NextContractNumber(), QStringLiteral("050308/S005"));
+        QCoreApplication::processEvents();
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join(u'\n')));
+        dm.DMDestroy();
+    }
+
     void unreachableServerAtStartUpAsksToRetry() {
         QTemporaryDir dir;
         const QString programDir = dir.path() + u'/';

@@ -507,6 +507,89 @@ private Q_SLOTS:
         }
     }
 
+    // A refused post makes what is stored the base of the fields this edit did not change: the
+    // edit shows the other user's values there, and a repeated post writes only this edit's own
+    // changes. Changes as "Field=value"; an empty value clears the field.
+    void repeatedPostAfterConflictKeepsTheOtherChanges_data() {
+        QTest::addColumn<QStringList>("theirs");
+        QTest::addColumn<QStringList>("mine");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("different fields")
+            << QStringList{"Telefon=777111222", "Obec=Praha"} << QStringList{"PSC=11000"} << false
+            << QStringList{"Telefon=777111222", "Obec=Praha", "PSC=11000"};
+        QTest::newRow("same field")
+            << QStringList{"Telefon=777111222", "Obec=Praha"} << QStringList{"Obec=Ostrava"} << true
+            << QStringList{"Telefon=777111222", "Obec=Ostrava", "PSC=60200"};
+        QTest::newRow("my change only in case")
+            << QStringList{"Telefon=777111222", "Obec=Praha"} << QStringList{"Obec=BRNO"} << true
+            << QStringList{"Telefon=777111222", "Obec=BRNO"};
+        QTest::newRow("their change only in case")
+            << QStringList{"Telefon=777111222", "Obec=BRNO"} << QStringList{"Obec=Ostrava"} << true
+            << QStringList{"Telefon=777111222", "Obec=Ostrava"};
+        QTest::newRow("a field they cleared")
+            << QStringList{"Telefon=", "Obec=Praha"} << QStringList{"Obec=Ostrava"} << true
+            << QStringList{"Telefon=", "Obec=Ostrava", "Ulice_CP=Hlavní 1"};
+        QTest::newRow("a field they cleared and I changed")
+            << QStringList{"Telefon="} << QStringList{"Telefon=606000111", "PSC=11000"} << true
+            << QStringList{"Telefon=606000111", "PSC=11000", "Obec=Brno"};
+    }
+    void repeatedPostAfterConflictKeepsTheOtherChanges() {
+        QFETCH(QStringList, theirs);
+        QFETCH(QStringList, mine);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, expected);
+        const auto apply = [](Table& t, const QStringList& changes) {
+            t.edit();
+            for (const QString& c : changes)
+                t.field(c.section(u'=', 0, 0)).setAsString(c.section(u'=', 1));
+        };
+        Table a = table("Zakaznici");
+        a.open();
+        addCustomer(a, QStringLiteral("Jan"), QStringLiteral("Novák"));
+        a.edit();
+        a.field("Telefon").setValue("600000000");
+        a.post();
+        Database other(m_tmp->db.dataDir());
+        Table b(other, *findTableDef("Zakaznici"));
+        b.open();
+        b.first();
+        QCOMPARE(b.field("Telefon").asString(), QStringLiteral("600000000"));
+
+        // B's window built its edit from the record as it was before A saved.
+        apply(a, theirs);
+        apply(b, mine);
+        a.post();
+        if (refused) {
+            QVERIFY_THROWS_EXCEPTION(RecordChangedError, b.post());
+            QCOMPARE(b.state(), Table::State::Edit);
+            // The edit shows A's values where B changed nothing, B's typed ones elsewhere.
+            QStringList myFields;
+            for (const QString& c : mine)
+                myFields << c.section(u'=', 0, 0);
+            for (const QString& c : theirs)
+                if (!myFields.contains(c.section(u'=', 0, 0)))
+                    QCOMPARE(b.field(c.section(u'=', 0, 0)).asString(), c.section(u'=', 1));
+            for (const QString& c : mine)
+                QCOMPARE(b.field(c.section(u'=', 0, 0)).asString(), c.section(u'=', 1));
+            // The window's way: cancel, edit the record anew, write every control, post.
+            QStringList shown;
+            for (const char* f : {"Telefon", "Obec", "PSC", "Ulice_CP", "Jmeno"})
+                shown << QString::fromLatin1(f) + u'=' + b.field(f).asString();
+            b.cancel();
+            apply(b, shown);
+            b.post();
+        } else {
+            b.post();
+        }
+        Table check(m_tmp->db, *findTableDef("Zakaznici"));
+        check.open();
+        check.first();
+        for (const QString& c : expected)
+            QCOMPARE(check.field(c.section(u'=', 0, 0)).asString(), c.section(u'=', 1));
+        QCOMPARE(check.field("Jmeno").asString(), QStringLiteral("Jan"));
+    }
+
     // Counters kept by the invoicing: two workstations adding to one record both count, even
     // when each reads the record before the other writes.
     void additionsFromTwoConnectionsBothCount() {

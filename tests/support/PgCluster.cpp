@@ -212,6 +212,14 @@ bool PgCluster::start(QString* error) {
         return fail(QStringLiteral("initdb failed:\n") + output);
 
     m_port = freePort();
+    QString why;
+    if (!launchServer(&why))
+        return fail(why);
+    m_startMs = timer.elapsed();
+    return true;
+}
+
+bool PgCluster::launchServer(QString* error) {
     m_server = std::make_unique<QProcess>();
     prepareChild(*m_server, SIGQUIT); // immediate shutdown, which also ends the backends
     m_server->setProcessChannelMode(QProcess::MergedChannels);
@@ -224,10 +232,44 @@ bool PgCluster::start(QString* error) {
                      QStringLiteral("synchronous_commit=off"), QStringLiteral("-c"),
                      QStringLiteral("full_page_writes=off")});
     QString why;
-    if (!waitUntilReady(kReadyTimeoutMs, &why))
-        return fail(why + QStringLiteral("\nserver log:\n") + logTail());
-    m_startMs = timer.elapsed();
+    if (!waitUntilReady(kReadyTimeoutMs, &why)) {
+        *error = why + QStringLiteral("\nserver log:\n") + logTail();
+        return false;
+    }
     return true;
+}
+
+void PgCluster::stopServerProcess(const QString& mode) {
+    if (!m_server)
+        return;
+    if (m_server->state() != QProcess::NotRunning) {
+        runTool(QStringLiteral("pg_ctl"),
+                {QStringLiteral("stop"), QStringLiteral("-D"), dataDir(), QStringLiteral("-m"),
+                 mode, QStringLiteral("-w"), QStringLiteral("-t"), QStringLiteral("30")},
+                40000, nullptr);
+        if (!m_server->waitForFinished(10000)) {
+            m_server->kill();
+            m_server->waitForFinished(5000);
+        }
+    }
+    m_server.reset();
+}
+
+void PgCluster::pause() {
+    // As an administrator restarts a server: sessions ended, committed work kept.
+    stopServerProcess(QStringLiteral("fast"));
+}
+
+bool PgCluster::resume(QString* error) {
+    QString why;
+    if (!m_dir || m_server) {
+        why = QStringLiteral("the cluster is not paused");
+    } else if (launchServer(&why)) {
+        return true;
+    }
+    if (error)
+        *error = why;
+    return false;
 }
 
 bool PgCluster::waitUntilReady(int timeoutMs, QString* error) {
@@ -260,20 +302,7 @@ void PgCluster::stop() {
     for (const QString& name : std::as_const(m_connections))
         QSqlDatabase::removeDatabase(name);
     m_connections.clear();
-    if (m_server) {
-        if (m_server->state() != QProcess::NotRunning) {
-            runTool(QStringLiteral("pg_ctl"),
-                    {QStringLiteral("stop"), QStringLiteral("-D"), dataDir(), QStringLiteral("-m"),
-                     QStringLiteral("immediate"), QStringLiteral("-w"), QStringLiteral("-t"),
-                     QStringLiteral("30")},
-                    40000, nullptr);
-            if (!m_server->waitForFinished(10000)) {
-                m_server->kill();
-                m_server->waitForFinished(5000);
-            }
-        }
-        m_server.reset();
-    }
+    stopServerProcess(QStringLiteral("immediate"));
     m_dir.reset();
     m_port = 0;
 }

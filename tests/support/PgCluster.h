@@ -32,6 +32,10 @@ public:
     // Closes the connections opened through open(), stops the server at once, removes the folder.
     void stop();
     bool isRunning() const;
+    // Stops the server (its sessions end, committed work stays) and keeps its folder; resume()
+    // starts it again on the same data and port, as a restarted server that clients reconnect to.
+    void pause();
+    bool resume(QString* error = nullptr);
 
     // Removes the folders of earlier runs whose test process and server are both gone; start()
     // calls it.
@@ -58,6 +62,8 @@ public:
 private:
     bool runTool(const QString& tool, const QStringList& args, int timeoutMs, QString* output);
     bool waitUntilReady(int timeoutMs, QString* error);
+    bool launchServer(QString* error);
+    void stopServerProcess(const QString& mode);
     void prepareChild(QProcess& process, int deathSignal) const;
     QString dataDir() const;
     QString logTail() const;

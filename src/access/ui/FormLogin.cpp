@@ -72,7 +72,7 @@ TFormLogin::TFormLogin(TDM& dm, Dialogs& dialogs, EventPump& pump, BuiltinPasswo
     connect(Heslo, &QLineEdit::returnPressed, this, &TFormLogin::tlPrihlasClick);
     connect(tlPrihlas, &QPushButton::clicked, this, &TFormLogin::tlPrihlasClick);
     askNewPassword = [this](const QString& account, QString& first, QString& second) {
-        return defaultAskNewPassword(account, first, second);
+        return askNewBuiltinPassword(m_dialogs, this, account, first, second);
     };
     adjustSize();
 }
@@ -124,12 +124,18 @@ void TFormLogin::tlPrihlasClick() {
         Heslo->clear();
         Heslo->setFocus();
         return;
+    case LoginResult::Locked:
+        m_dialogs.error(lockedServiceAccountMessage());
+        Heslo->clear();
+        Heslo->setFocus();
+        return;
     case LoginResult::NeedsNewPassword:
         if (!setFirstPassword(login))
             return;
-        // The new password was just typed twice for the account chosen.
-        next.level = login == kServiceLogin ? 101 : 100;
-        next.fullName = login == kServiceLogin ? QStringLiteral("KVB Administrátor") : kAdminLogin;
+        // The administrator's new password was just typed twice.
+        next.level = kAdministratorLevel;
+        next.fullName = kAdminLogin;
+        offerServicePassword();
         break;
     case LoginResult::Success:
         break;
@@ -144,23 +150,42 @@ bool TFormLogin::setFirstPassword(const QString& account) {
     QString first, second;
     if (!askNewPassword || !askNewPassword(account, first, second))
         return false;
+    return storeNewBuiltinPassword(m_dialogs, m_builtin, account, first, second);
+}
+
+void TFormLogin::offerServicePassword() {
+    if (m_builtin.hasPassword(kServiceLogin))
+        return;
+    m_dialogs.information(
+        QStringLiteral("Zadejte také heslo servisního účtu \"KVB\".\nBez hesla zůstane účet "
+                       "zamčený; heslo mu lze nastavit i později v okně \"Nastavení "
+                       "uživatelů\"."));
+    QString first, second;
+    if (!askNewPassword || !askNewPassword(kServiceLogin, first, second))
+        return;
+    storeNewBuiltinPassword(m_dialogs, m_builtin, kServiceLogin, first, second);
+}
+
+bool storeNewBuiltinPassword(Dialogs& dialogs, BuiltinPasswords& builtin, const QString& account,
+                             const QString& first, const QString& second) {
     if (first.isEmpty()) {
-        m_dialogs.error(QStringLiteral("Heslo nesmí být prázdné!"));
+        dialogs.error(QStringLiteral("Heslo nesmí být prázdné!"));
         return false;
     }
     if (first != second) {
-        m_dialogs.error(QStringLiteral("Zadaná hesla se neshodují!\r\rOpakujte zadání!"));
+        dialogs.error(QStringLiteral("Zadaná hesla se neshodují!\r\rOpakujte zadání!"));
         return false;
     }
-    if (!m_builtin.setPassword(account, first)) {
-        m_dialogs.error(QStringLiteral("Heslo nelze uložit: ") + m_builtin.errorString());
+    if (!builtin.setPassword(account, first)) {
+        dialogs.error(QStringLiteral("Heslo nelze uložit: ") + builtin.errorString());
         return false;
     }
     return true;
 }
 
-bool TFormLogin::defaultAskNewPassword(const QString& account, QString& first, QString& second) {
-    QDialog dlg(this);
+bool askNewBuiltinPassword(Dialogs& dialogs, QWidget* parent, const QString& account,
+                           QString& first, QString& second) {
+    QDialog dlg(parent);
     dlg.setObjectName(QStringLiteral("NoveHeslo"));
     dlg.setWindowTitle(QStringLiteral("Nové heslo účtu ") + account);
     auto* form = new QFormLayout(&dlg);
@@ -173,11 +198,11 @@ bool TFormLogin::defaultAskNewPassword(const QString& account, QString& first, Q
     auto* box = new QDialogButtonBox(&dlg);
     box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     box->addButton(QStringLiteral("Zrušit"), QDialogButtonBox::RejectRole);
-    connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     form->addRow(box);
     fitWidthToTitle(&dlg);
-    if (m_dialogs.showModal(&dlg) != QDialog::Accepted)
+    if (dialogs.showModal(&dlg) != QDialog::Accepted)
         return false;
     first = e1->text();
     second = e2->text();

@@ -18,6 +18,15 @@ class Dialogs;
 class EventPump;
 class TDM;
 
+// Asks for a new password of a built-in account twice, in a small dialog shown through
+// dialogs; false when cancelled.
+bool askNewBuiltinPassword(Dialogs& dialogs, QWidget* parent, const QString& account,
+                           QString& first, QString& second);
+// Checks the two typed passwords (not empty, the same) and stores the first; every refusal is
+// said in Czech. True when stored.
+bool storeNewBuiltinPassword(Dialogs& dialogs, BuiltinPasswords& builtin, const QString& account,
+                             const QString& first, const QString& second);
+
 // The login window: a login from the list, its password, and the user's name in the main
 // window's caption on success. Closing it, however, hands the level left behind to onClosed.
 class TFormLogin : public QWidget {
@@ -53,7 +62,9 @@ protected:
 private:
     void success();
     bool setFirstPassword(const QString& account);
-    bool defaultAskNewPassword(const QString& account, QString& first, QString& second);
+    // A fresh directory: the administrator's first password is followed by the service
+    // account's, which may be left for later (the account then stays locked).
+    void offerServicePassword();
 
     TDM& m_dm;
     Dialogs& m_dialogs;

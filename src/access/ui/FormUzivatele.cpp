@@ -1,7 +1,9 @@
 #include "access/ui/FormUzivatele.h"
 
+#include "access/Login.h"
 #include "access/Passwords.h"
 #include "access/ui/ApplyRights.h"
+#include "access/ui/FormLogin.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
@@ -90,6 +92,8 @@ TFormUzivatele::TFormUzivatele(TDM& dm, Dialogs& dialogs, IniFile* setup, QWidge
                                 QStringLiteral("Odstranit uživatele ze seznamu"));
     tlUlozZmeny = button("tlUlozZmeny", QStringLiteral("Uložit změny"),
                          QStringLiteral("Uložit změny v seznamu uživatelů"));
+    // No hint: not a permission row, the click itself checks the level.
+    tlHesloKVB = button("tlHesloKVB", QStringLiteral("Heslo účtu KVB..."), QString());
     buttons->addStretch(1);
     tlZavrit =
         button("tlZavrit", QStringLiteral("Zavřít"), QStringLiteral("Uzavření seznamu uživatelů"));
@@ -104,7 +108,11 @@ TFormUzivatele::TFormUzivatele(TDM& dm, Dialogs& dialogs, IniFile* setup, QWidge
     connect(tlOdstranUzivatele, &QPushButton::clicked, this,
             &TFormUzivatele::tlOdstranUzivateleClick);
     connect(tlUlozZmeny, &QPushButton::clicked, this, &TFormUzivatele::tlUlozZmenyClick);
+    connect(tlHesloKVB, &QPushButton::clicked, this, &TFormUzivatele::tlHesloKVBClick);
     connect(tlZavrit, &QPushButton::clicked, this, &QWidget::close);
+    askNewPassword = [this](const QString& account, QString& first, QString& second) {
+        return askNewBuiltinPassword(m_dialogs, this, account, first, second);
+    };
 
     resize(560, 460);
     centerOnScreen(this);
@@ -249,6 +257,28 @@ void TFormUzivatele::tlOdstranUzivateleClick() {
     if (m_dialogs.confirm(question, Ok | Cancel) != Ok)
         return;
     users.remove();
+}
+
+void TFormUzivatele::tlHesloKVBClick() {
+    if (!builtin)
+        return;
+    const int level = currentLevel ? currentLevel() : 0;
+    if (level < kAdministratorLevel) {
+        m_dialogs.error(QStringLiteral("Heslo účtu \"KVB\" může nastavit jen uživatel s právy "
+                                       "správce (úroveň %1 a vyšší).")
+                            .arg(kAdministratorLevel));
+        return;
+    }
+    // Once set, the password is the service account's own: an administrator does not replace it.
+    if (builtin->hasPassword(kServiceLogin)) {
+        m_dialogs.information(QStringLiteral("Účet \"KVB\" již heslo má."));
+        return;
+    }
+    QString first, second;
+    if (!askNewPassword || !askNewPassword(kServiceLogin, first, second))
+        return;
+    if (storeNewBuiltinPassword(m_dialogs, *builtin, kServiceLogin, first, second))
+        m_dialogs.information(QStringLiteral("Heslo účtu \"KVB\" bylo nastaveno."));
 }
 
 } // namespace vrn

@@ -2,12 +2,15 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace vrn {
 
+class BuiltinPasswords;
 class DBGrid;
 class DBNavigator;
 class Dialogs;
@@ -36,6 +39,14 @@ public:
     QPushButton* tlOdstranUzivatele = nullptr;
     QPushButton* tlUlozZmeny = nullptr;
     QPushButton* tlZavrit = nullptr;
+    // Gives the locked service account its first password; only at the administrator's level.
+    QPushButton* tlHesloKVB = nullptr;
+
+    // Set by the start-up: the built-in passwords and the logged-in user's rights level.
+    BuiltinPasswords* builtin = nullptr;
+    std::function<int()> currentLevel;
+    // Asks for the new password twice; replaceable by tests.
+    std::function<bool(const QString& account, QString& first, QString& second)> askNewPassword;
 
     bool newUserMode() const { return m_newUser; }
 
@@ -46,6 +57,7 @@ public slots:
     void tlNovyUzivatelClick();
     void tlUlozZmenyClick();
     void tlOdstranUzivateleClick();
+    void tlHesloKVBClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -57,7 +57,16 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Login..."), QStringLiteral("FormLogin"),
          [](AppContext& c) { return new TFormLogin(*c.dm, c.dialogs, c.pump, c.builtin, c.main); }},
         {QStringLiteral("Uživatelé..."), QStringLiteral("FormUzivatele"),
-         [](AppContext& c) { return new TFormUzivatele(*c.dm, c.dialogs, &c.setup); }},
+         [](AppContext& c) {
+             auto* users = new TFormUzivatele(*c.dm, c.dialogs, &c.setup);
+             users->builtin = &c.builtin;
+             AppWindows* windows = &c.windows;
+             users->currentLevel = [windows] {
+                 auto* login = windows->get<TFormLogin>(QStringLiteral("FormLogin"));
+                 return login ? login->state.level : 0;
+             };
+             return users;
+         }},
         {QStringLiteral("Práva..."), QStringLiteral("FormPrava"),
          [](AppContext& c) { return new TFormPrava(*c.dm, c.dialogs, &c.setup, &c.windows); }},
         {QStringLiteral("Sklad..."), QStringLiteral("FormSklad"),

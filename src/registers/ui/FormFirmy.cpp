@@ -308,6 +308,15 @@ void TFormFirmy::tlNoveClick() {
             writeRecord(t);
             t.post();
         } catch (const Error& e) {
+            // Changed meanwhile: the page shows the other user's values where this user changed
+            // nothing, so a repeated save writes only this user's changes.
+            if (dynamic_cast<const RecordChangedError*>(&e)) {
+                const DetailMode mode = m_mode;
+                const QScopedValueRollback<bool> showing(m_storing, false);
+                tabFirmyAfterScroll();
+                m_mode = mode;
+                tlNove->setText(m_mode.caption());
+            }
             if (t.state() == Table::State::Insert || t.state() == Table::State::Edit)
                 t.cancel();
             m_dialogs.error(e.message());
