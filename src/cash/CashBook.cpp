@@ -293,6 +293,23 @@ LastClosing readLastClosing(Database& db) {
     return last;
 }
 
+double cashPeriodEnd(const QDateTime& now) {
+    return secondsCut(now);
+}
+
+CashTotals sumCashPeriod(Database& db, const LastClosing& last, double end) {
+    const QString when = Database::quoted(QStringLiteral("Datum_cas"));
+    // The previous closing counted the records of its own moment; without one everything up to
+    // the end counts.
+    const QString where = last.exists ? QStringLiteral("%1 > ? AND %1 <= ?").arg(when)
+                                      : QStringLiteral("%1 <= ?").arg(when);
+    QVariantList binds;
+    if (last.exists)
+        binds << last.moment;
+    binds << end;
+    return sumCashBook(db, where, binds, last.result);
+}
+
 ClosingResult closeCashDesk(Database& db, const ClosingRequest& r) {
     Transaction tx(db);
     db.lockWriters(kUzaverky);
@@ -301,17 +318,11 @@ ClosingResult closeCashDesk(Database& db, const ClosingRequest& r) {
         throw ClosingConflict(last.exists ? formatCzechDateTime(last.moment) : QString());
 
     ClosingResult out;
-    out.periodEnd = secondsCut(r.now);
-    const QString when = Database::quoted(QStringLiteral("Datum_cas"));
-    // The previous closing counted the records of its own moment; the first closing counts
-    // everything up to now.
-    const QString where = last.exists ? QStringLiteral("%1 > ? AND %1 <= ?").arg(when)
-                                      : QStringLiteral("%1 <= ?").arg(when);
-    QVariantList binds;
-    if (last.exists)
-        binds << last.moment;
-    binds << out.periodEnd;
-    out.totals = sumCashBook(db, where, binds, r.initial);
+    out.periodEnd = cashPeriodEnd(r.now);
+    // The window's initial state counts, not the stored one: the user may have corrected it.
+    LastClosing start = last;
+    start.result = r.initial;
+    out.totals = sumCashPeriod(db, start, out.periodEnd);
     const CashTotals& t = out.totals;
 
     Table closings(db, *findTableDef(kUzaverky));

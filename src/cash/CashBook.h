@@ -98,6 +98,13 @@ struct LastClosing {
 };
 LastClosing readLastClosing(Database& db);
 
+// The end of a period counted at `now`: now cut to whole seconds, as Datum_cas.
+double cashPeriodEnd(const QDateTime& now);
+// The period after `last` (the whole book up to `end` when there is no closing): the records
+// after the last closing's moment up to `end`, both ends as Datum_cas, starting from the last
+// closing's result. The records of a closing's own moment belong to that closing only.
+CashTotals sumCashPeriod(Database& db, const LastClosing& last, double end);
+
 // A closing asked for by the cash window: the last closing it knows (the period starts there)
 // and the initial state it shows.
 struct ClosingRequest {

@@ -1,6 +1,7 @@
 #include "ctl/Commands.h"
 #include "ctl/CtlSupport.h"
 
+#include "cash/CashState.h"
 #include "data/Error.h"
 #include "data/Table.h"
 #include "report/Fonts.h"
@@ -100,6 +101,20 @@ int runReport(const QStringList& arguments, QTextStream&, QTextStream& err) {
             }
             vrn::narrowToContractParties(*s.dm);
             s.dm->tabSystem->first();
+        }
+        // The cash-state sheet prints the till since the last closing, as "vrnctl cash" does.
+        if (sheetName == QLatin1String("Sest_StavKasy")) {
+            const vrn::CashSinceClosing cash =
+                vrn::cashStateSinceLastClosing(*s.dm->database(), s.clock.now());
+            catalogue.fillCashState(vrn::cashStateFigures(cash.totals, cash.period(),
+                                                          vrn::formatUnits(cash.totals.initial)));
+        }
+        // A sheet whose figures only a window gives would print its placeholders.
+        if (!catalogue.missingFigures(sheetName).isEmpty()) {
+            err << QStringLiteral("Sestavu %1 nelze vytvořit bez okna programu: její údaje "
+                                  "počítá okno, které ji tiskne.\n")
+                       .arg(sheetName);
+            return 1;
         }
         vrn::writeReportFile(*sheet, format, outFile, info->title, &s.clock, s.dialogs);
     } catch (const vrn::Error& e) {

@@ -7,6 +7,7 @@
 #include "data/MoneyRules.h"
 #include "data/ServerSetting.h"
 #include "data/UiHooks.h"
+#include "registers/RegisterRules.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -157,6 +158,9 @@ void TDM::openTables() {
     }
     tabSmlouvy->onCalcFields = [this](Table& t) { tabSmlouvyCalcFields(t); };
     tabKasa->onCalcFields = [this](Table& t) { tabKasaCalcFields(t); };
+    // The registers' calculated fields belong to the tables, not to their windows: every
+    // command, sheet and window reads the same values.
+    installRegisterCalcFields(tabSklad, tabZakaznici, tabFirmy);
     tabUzivatele->addAfterScroll([this](Table& t) { UzivateleAfterScroll(t); });
     tabPrava->addAfterScroll([this](Table& t) { PravaAfterScroll(t); });
 

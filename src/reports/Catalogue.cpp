@@ -1,5 +1,7 @@
 #include "reports/Catalogue.h"
 
+#include "cash/CashState.h"
+
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/DateTimeText.h"
@@ -589,6 +591,33 @@ bool ReportCatalogue::setLabel(const QString& sheetName, const QString& labelNam
         return false;
     static_cast<TLabel*>(item)->Caption = text;
     return true;
+}
+
+namespace {
+const QString kCashStateSheet = QStringLiteral("Sest_StavKasy");
+} // namespace
+
+void ReportCatalogue::fillCashState(const CashStateFigures& f) {
+    const std::pair<const char*, const QString*> labels[] = {
+        {"Sest_StavKasy_OdDo", &f.period},        {"Sest_StavKasy_Vklady", &f.deposits},
+        {"Sest_StavKasy_Vybery", &f.withdrawals}, {"Sest_StavKasy_Trzby", &f.revenue},
+        {"Sest_StavKasy_Prodeje", &f.sales},      {"Sest_StavKasy_PrKauce", &f.received},
+        {"Sest_StavKasy_VydKauce", &f.returned},  {"Sest_StavKasy_MezisKauci", &f.depositBalance},
+        {"Sest_StavKasy_Souhrn", &f.state},
+    };
+    for (const auto& [name, text] : labels)
+        setLabel(kCashStateSheet, QString::fromLatin1(name), *text);
+    m_cashStateFilled = true;
+}
+
+QStringList ReportCatalogue::missingFigures(const QString& sheetName) const {
+    if (sheetName != kCashStateSheet || m_cashStateFilled)
+        return {};
+    return {QStringLiteral("Sest_StavKasy_OdDo"),     QStringLiteral("Sest_StavKasy_Vklady"),
+            QStringLiteral("Sest_StavKasy_Vybery"),   QStringLiteral("Sest_StavKasy_Trzby"),
+            QStringLiteral("Sest_StavKasy_Prodeje"),  QStringLiteral("Sest_StavKasy_PrKauce"),
+            QStringLiteral("Sest_StavKasy_VydKauce"), QStringLiteral("Sest_StavKasy_MezisKauci"),
+            QStringLiteral("Sest_StavKasy_Souhrn")};
 }
 
 void ReportCatalogue::PruhReportu15Generate(TPruhReportu*, ReportItem* item, bool) {

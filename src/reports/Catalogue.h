@@ -13,6 +13,7 @@
 namespace vrn {
 
 class Clock;
+struct CashStateFigures;
 class ReportDataSet;
 class TDM;
 class Table;
@@ -86,6 +87,12 @@ public:
     // sheet has no such label.
     bool setLabel(const QString& sheetName, const QString& labelName, const QString& text);
 
+    // The cash-state sheet's figures, from the cash-state window or the command line.
+    void fillCashState(const CashStateFigures& figures);
+    // The labels of a sheet whose figures only its caller can give (the cash state) while none
+    // were given; empty when the sheet can be generated from the tables alone.
+    QStringList missingFigures(const QString& sheetName) const;
+
     RunningTotals totals;
     void resetTotals();
 
@@ -119,6 +126,7 @@ private:
     QHash<TextItem*, QColor> m_marked;
     const Clock* m_clock = nullptr;
     QString m_noted; // the invalid account last noted in Error.log
+    bool m_cashStateFilled = false;
 };
 
 } // namespace vrn

@@ -2,6 +2,7 @@
 // zoom, the exports, e-mail through the mail hand-over, and the print calls of the windows.
 #include "ReportsFixture.h"
 
+#include "cash/CashState.h"
 #include "report/ReportModel.h"
 #include "reports/Catalogue.h"
 #include "reports/ui/FormNahledSestavy.h"
@@ -350,8 +351,8 @@ void TestFormNahledSestavy::listsResetTheirTotals() {
         c.sheet(QStringLiteral("Sest_SeznamTransakci"))->findItem(QStringLiteral("SPOVKLADY")));
     QCOMPARE(label->Caption, QStringLiteral("1000,00 Kč"));
 
-    print::CashStateTexts texts;
-    texts.Souhrn = QStringLiteral("777,00 Kč");
+    CashStateFigures texts;
+    texts.state = QStringLiteral("777,00 Kč");
     QVERIFY(print::cashState(w.registry, texts));
     QCOMPARE(w.shownSheet(), QStringLiteral("Sest_StavKasy"));
     QCOMPARE(static_cast<const TLabel*>(c.sheet(QStringLiteral("Sest_StavKasy"))

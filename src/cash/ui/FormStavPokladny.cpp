@@ -1,6 +1,7 @@
 #include "cash/ui/FormStavPokladny.h"
 
 #include "cash/CashBook.h"
+#include "cash/CashState.h"
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
 #include "widgets/FormInfo.h"
@@ -102,24 +103,24 @@ TFormStavPokladny::~TFormStavPokladny() {
 
 void TFormStavPokladny::showTotals(const CashTotals& t, const QString& period,
                                    const QString& initial) {
-    LObdobi->setText(period);
-    labPocStav->setText(initial);
-    auto amount = [](QLabel* l, Units v) { l->setText(formatUnits(v)); };
+    const CashStateFigures f = cashStateFigures(t, period, initial);
+    LObdobi->setText(f.period);
+    labPocStav->setText(f.initial);
     auto count = [](QLabel* l, qint64 n) { l->setText(QString::number(n)); };
-    amount(LVklady, t.deposits);
+    LVklady->setText(f.deposits);
     count(LPVklady, t.nDeposits);
-    amount(LVybery, t.withdrawals);
+    LVybery->setText(f.withdrawals);
     count(LPVybery, t.nWithdrawals);
-    amount(LTrzby, t.revenue);
+    LTrzby->setText(f.revenue);
     count(LPTrzby, t.nRevenue);
-    amount(LProdeje, t.sales);
+    LProdeje->setText(f.sales);
     count(LPProdeje, t.nSales);
-    amount(LPrijKauce, t.received);
+    LPrijKauce->setText(f.received);
     count(LPPkauce, t.nReceived);
-    amount(LVydKauce, t.returned);
+    LVydKauce->setText(f.returned);
     count(LPVKauce, t.nReturned);
-    amount(LMezKauce, t.depositBalance());
-    amount(LCelkem, t.state);
+    LMezKauce->setText(f.depositBalance);
+    LCelkem->setText(f.state);
     paint(LMezKauce, t.depositBalance() >= 0 ? QColor(Qt::black) : QColor(Qt::red));
     paint(LCelkem, t.state >= 0 ? QColor(Qt::darkGreen) : QColor(Qt::red));
 }
@@ -128,9 +129,17 @@ void TFormStavPokladny::tlTiskniClick() {
     if (!m_windows)
         return;
     // The counts and the initial state are not printed.
-    print::cashState(*m_windows, {LObdobi->text(), LVklady->text(), LVybery->text(), LTrzby->text(),
-                                  LProdeje->text(), LPrijKauce->text(), LVydKauce->text(),
-                                  LMezKauce->text(), LCelkem->text()});
+    CashStateFigures f;
+    f.period = LObdobi->text();
+    f.deposits = LVklady->text();
+    f.withdrawals = LVybery->text();
+    f.revenue = LTrzby->text();
+    f.sales = LProdeje->text();
+    f.received = LPrijKauce->text();
+    f.returned = LVydKauce->text();
+    f.depositBalance = LMezKauce->text();
+    f.state = LCelkem->text();
+    print::cashState(*m_windows, f);
 }
 
 } // namespace vrn

@@ -68,7 +68,6 @@ TFormFirmy::TFormFirmy(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* t
     setWindowTitle(QStringLiteral("Firmy..."));
     setAccessibleName(windowTitle());
     setToolTip(QStringLiteral("Seznam firem"));
-    installRegisterCalcFields(dm.tabSklad, dm.tabZakaznici, dm.tabFirmy);
     Table& t = *dm.tabFirmy;
 
     auto* layout = new QVBoxLayout(this);

@@ -90,7 +90,6 @@ TFormSklad::TFormSklad(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* setup, 
     setWindowTitle(QStringLiteral("Sklad zboží..."));
     setAccessibleName(windowTitle());
     setToolTip(QStringLiteral("Sklad zboží"));
-    installRegisterCalcFields(dm.tabSklad, dm.tabZakaznici, dm.tabFirmy);
 
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);

@@ -74,7 +74,6 @@ TFormZakaznici::TFormZakaznici(TDM& dm, Dialogs& dialogs, IniFile* setup, Record
     setWindowTitle(QStringLiteral("Zákazníci..."));
     setAccessibleName(windowTitle());
     setToolTip(QStringLiteral("Seznam zákazníků"));
-    installRegisterCalcFields(dm.tabSklad, dm.tabZakaznici, dm.tabFirmy);
     Table& t = *dm.tabZakaznici;
 
     auto* layout = new QVBoxLayout(this);

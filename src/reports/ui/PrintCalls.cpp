@@ -1,5 +1,6 @@
 #include "reports/ui/PrintCalls.h"
 
+#include "cash/CashState.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
 #include "data/Table.h"
@@ -95,22 +96,12 @@ bool closings(AppWindows& windows) {
     return list(windows, QStringLiteral("Sest_SeznamUzaverek"));
 }
 
-bool cashState(AppWindows& windows, const CashStateTexts& t) {
+bool cashState(AppWindows& windows, const CashStateFigures& figures) {
     const Printing p = find(windows);
     if (!p.ok())
         return false;
-    const QString sheet = QStringLiteral("Sest_StavKasy");
-    ReportCatalogue& c = p.catalogue();
-    const std::pair<const char*, const QString*> labels[] = {
-        {"Sest_StavKasy_OdDo", &t.OdDo},         {"Sest_StavKasy_Vklady", &t.Vklady},
-        {"Sest_StavKasy_Vybery", &t.Vybery},     {"Sest_StavKasy_Trzby", &t.Trzby},
-        {"Sest_StavKasy_Prodeje", &t.Prodeje},   {"Sest_StavKasy_PrKauce", &t.PrKauce},
-        {"Sest_StavKasy_VydKauce", &t.VydKauce}, {"Sest_StavKasy_MezisKauci", &t.MezisKauci},
-        {"Sest_StavKasy_Souhrn", &t.Souhrn},
-    };
-    for (const auto& [name, text] : labels)
-        c.setLabel(sheet, QString::fromLatin1(name), *text);
-    return show(p, sheet);
+    p.catalogue().fillCashState(figures);
+    return show(p, QStringLiteral("Sest_StavKasy"));
 }
 
 bool contractList(AppWindows& windows) {

@@ -5,6 +5,7 @@
 namespace vrn {
 
 class AppWindows;
+struct CashStateFigures;
 
 // The print calls of the program's windows. Each finds the catalogue ("FormSestavy") and the
 // preview ("FormNahledSestavy") in the window registry, prepares what its sheet needs and
@@ -23,11 +24,8 @@ bool companies(AppWindows& windows);
 bool cashTransactions(AppWindows& windows);
 bool closings(AppWindows& windows);
 
-// The nine texts of the cash-state window, copied into the cash-state sheet.
-struct CashStateTexts {
-    QString OdDo, Vklady, Vybery, Trzby, Prodeje, PrKauce, VydKauce, MezisKauci, Souhrn;
-};
-bool cashState(AppWindows& windows, const CashStateTexts& texts);
+// The texts of the cash-state window, copied into the cash-state sheet.
+bool cashState(AppWindows& windows, const CashStateFigures& figures);
 
 // The contracts and invoices with their totals (reset here before the preview).
 bool contractList(AppWindows& windows);

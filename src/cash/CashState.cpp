@@ -1,0 +1,41 @@
+#include "cash/CashState.h"
+
+#include "data/Database.h"
+#include "data/DateTimeText.h"
+
+namespace vrn {
+
+CashStateFigures cashStateFigures(const CashTotals& t, const QString& period,
+                                  const QString& initial) {
+    CashStateFigures f;
+    f.period = period;
+    f.deposits = formatUnits(t.deposits);
+    f.withdrawals = formatUnits(t.withdrawals);
+    f.revenue = formatUnits(t.revenue);
+    f.sales = formatUnits(t.sales);
+    f.received = formatUnits(t.received);
+    f.returned = formatUnits(t.returned);
+    f.depositBalance = formatUnits(t.depositBalance());
+    f.initial = initial;
+    f.state = formatUnits(t.state);
+    return f;
+}
+
+QString CashSinceClosing::period() const {
+    double from = last.moment;
+    if (!last.exists)
+        from = totals.records > 0 ? totals.earliest : end;
+    return formatCzechDateTime(from) + QStringLiteral(" - ") + formatCzechDateTime(end);
+}
+
+CashSinceClosing cashStateSinceLastClosing(Database& db, const QDateTime& now) {
+    // One snapshot: a closing stored meanwhile elsewhere cannot split the figures.
+    const ReadTransaction snapshot(db);
+    CashSinceClosing out;
+    out.last = readLastClosing(db);
+    out.end = cashPeriodEnd(now);
+    out.totals = sumCashPeriod(db, out.last, out.end);
+    return out;
+}
+
+} // namespace vrn

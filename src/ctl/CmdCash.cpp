@@ -1,0 +1,90 @@
+#include "ctl/Commands.h"
+#include "ctl/CtlSupport.h"
+
+#include "cash/CashState.h"
+#include "data/DateTimeText.h"
+#include "data/Error.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr char kUsage[] = "cash ADRESÁŘ [--json]";
+
+// An amount in crowns rounded to haléře, as a JSON number.
+double crowns(vrn::Units units) {
+    const qint64 hundredths = (std::llabs(units) + 50) / 100;
+    return (units < 0 ? -1.0 : 1.0) * static_cast<double>(hundredths) / 100.0;
+}
+
+int runCash(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QStringList args = arguments;
+    const bool json = vrnctl::takeFlag(args, QStringLiteral("json"));
+    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
+        err << "Použití: vrnctl " << kUsage << "\n";
+        return 2;
+    }
+    // Only reads, so it works in a program directory that cannot be written.
+    vrnctl::Session s(vrnctl::programDirArg(args[0]), err, vrn::Database::OpenMode::ReadOnly);
+    if (!s.ok())
+        return 1;
+    vrn::CashSinceClosing cash;
+    try {
+        cash = vrn::cashStateSinceLastClosing(*s.dm->database(), s.clock.now());
+    } catch (const vrn::Error& e) {
+        vrnctl::reportError(err, e);
+        return 1;
+    }
+    const vrn::CashTotals& t = cash.totals;
+    if (json) {
+        QJsonObject o;
+        o[QStringLiteral("Od")] = cash.period().section(QStringLiteral(" - "), 0, 0);
+        o[QStringLiteral("Do")] = vrn::formatCzechDateTime(cash.end);
+        o[QStringLiteral("Posledni_uzaverka")] =
+            cash.last.exists ? vrn::formatCzechDateTime(cash.last.moment) : QString();
+        o[QStringLiteral("Vklady")] = crowns(t.deposits);
+        o[QStringLiteral("Vkladu")] = t.nDeposits;
+        o[QStringLiteral("Vybery")] = crowns(t.withdrawals);
+        o[QStringLiteral("Vyberu")] = t.nWithdrawals;
+        o[QStringLiteral("Trzby")] = crowns(t.revenue);
+        o[QStringLiteral("Trzeb")] = t.nRevenue;
+        o[QStringLiteral("Prodeje")] = crowns(t.sales);
+        o[QStringLiteral("Prodeju")] = t.nSales;
+        o[QStringLiteral("Kauce_pr")] = crowns(t.received);
+        o[QStringLiteral("Prijatych_kauci")] = t.nReceived;
+        o[QStringLiteral("Kauce_vr")] = crowns(t.returned);
+        o[QStringLiteral("Vracenych_kauci")] = t.nReturned;
+        o[QStringLiteral("Mezisoucet_kauci")] = crowns(t.depositBalance());
+        o[QStringLiteral("Poc_stav")] = crowns(t.initial);
+        o[QStringLiteral("Vysledek")] = crowns(t.state);
+        o[QStringLiteral("Transakci")] = t.transactions();
+        out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
+        return 0;
+    }
+    const vrn::CashStateFigures f =
+        vrn::cashStateFigures(t, cash.period(), vrn::formatUnits(t.initial));
+    const auto line = [&out](const QString& caption, const QString& amount, qint64 count = -1) {
+        out << caption.leftJustified(19) << amount.rightJustified(18);
+        if (count >= 0)
+            out << QStringLiteral("  (%1)").arg(count);
+        out << '\n';
+    };
+    out << QStringLiteral("Stav pokladny od poslední uzávěrky: ") << f.period << '\n';
+    line(QStringLiteral("Vklady:"), f.deposits, t.nDeposits);
+    line(QStringLiteral("Výběry:"), f.withdrawals, t.nWithdrawals);
+    line(QStringLiteral("Tržby:"), f.revenue, t.nRevenue);
+    line(QStringLiteral("Prodeje:"), f.sales, t.nSales);
+    line(QStringLiteral("Přijaté kauce:"), f.received, t.nReceived);
+    line(QStringLiteral("Vrácené kauce:"), f.returned, t.nReturned);
+    line(QStringLiteral("Mezisoučet kaucí:"), f.depositBalance);
+    line(QStringLiteral("Počáteční stav:"), f.initial);
+    line(QStringLiteral("STAV POKLADNY:"), f.state);
+    return 0;
+}
+
+} // namespace
+
+VRNCTL_COMMAND(cash, "cash", kUsage, runCash);
