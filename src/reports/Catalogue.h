@@ -13,6 +13,7 @@
 namespace vrn {
 
 class Clock;
+class Field;
 class ReportDataSet;
 class TDM;
 class Table;
@@ -94,6 +95,9 @@ public:
     void PruhReportu20Generate(TPruhReportu* sender, ReportItem* item, bool fast);
     void Detaily_SeznamSmluvGenerate(TPruhReportu* sender, ReportItem* item, bool fast);
     void PruhReportu26Generate(TPruhReportu* sender, ReportItem* item, bool fast);
+    // The invoices' "Základ DPH XX%:" with the rate the printed invoice is charged at.
+    void InvoiceVatGenerate(TPruhReportu* sender, ReportItem* item, bool fast);
+    static QString vatBaseCaption(const Field& vatRate);
 
     static const QString& printedByLine();
 

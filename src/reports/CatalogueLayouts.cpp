@@ -190,7 +190,6 @@ item|dbtext|DBText154|570,445,120,15|DSSmlouvy.Sazba_doplnek|right, bold
 item|label|Label65|10,430,665,15|Popis doplňku:                                                                   Sazba/doplněk:|
 item|dbtext|DBText63|10,445,555,15|DSSmlouvy.Doplnek|bold
 item|label|Label177|10,475,680,16|UVEDENÉ CENY JSOU SMLUVNÍ A BEZ DPH!|centre, bold
-item|dbtext|DBText171|117,565,22,18|DSSystem.Vych_DPH|centre, 16 px, bold
 item|label|Label184|5,675,81,17|Poznámka:|centre, 15 px
 item|dbtext|DBText173|90,675,605,95|DSSmlouvy.Poznamka_fakt|15 px, word wrap
 item|label|Label55|15,145,320,15|OD:|

@@ -72,7 +72,8 @@ struct Shop : ReportsFixture {
     }
     // A contract; finished ones get an invoice number.
     void contract(const QString& number, qint64 customerId, qint64 companyId, const char* deposit,
-                  const char* price, bool finished, const char* dueDays = "0") {
+                  const char* price, bool finished, const char* dueDays = "0",
+                  const char* vat = "0") {
         Table& t = *dm->tabSmlouvy;
         t.insert();
         put(t, {{"Cislo_smlouvy", number},
@@ -81,7 +82,7 @@ struct Shop : ReportsFixture {
                 {"Kauce", QString::fromUtf8(deposit)},
                 {"Castka", QString::fromUtf8(price)},
                 {"Sleva", QStringLiteral("0")},
-                {"DPH", QStringLiteral("0")},
+                {"DPH", QString::fromUtf8(vat)},
                 {"Kod", QStringLiteral("1")},
                 {"Ev_cislo", QStringLiteral("1")},
                 {"Popis", QStringLiteral("Vrtačka Bosch")},
@@ -119,6 +120,8 @@ private slots:
     void invoiceFormChoice_data();
     void invoiceFormChoice();
     void invoiceForms();
+    void invoiceVatRate_data();
+    void invoiceVatRate();
     void cashStateLabels();
 };
 
@@ -426,6 +429,62 @@ void TestCatalogue::invoiceForms() {
     QVERIFY(!text.contains(QStringLiteral("k úhradě")));
     // The issue date, the end of the rental, stands for all three dates.
     QCOMPARE(int(text.count(QStringLiteral("03.03.2008"))) >= 3, true);
+    clearDocumentFilters(*s.dm);
+}
+
+void TestCatalogue::invoiceVatRate_data() {
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<QString>("dueDays");
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("caption");
+    // The shop's default rate is 19 %: none of these may print it.
+    QTest::newRow("21 % person cash") << false << "0"
+                                      << "21"
+                                      << "Základ DPH 21%:";
+    QTest::newRow("12 % company transfer") << true << "14"
+                                           << "12"
+                                           << "Základ DPH 12%:";
+    QTest::newRow("0 % person transfer") << false << "14"
+                                         << "0"
+                                         << "Základ DPH 0%:";
+    QTest::newRow("12 % company cash") << true << "0"
+                                       << "12"
+                                       << "Základ DPH 12%:";
+    QTest::newRow("cancelled") << false << "0"
+                               << "-1"
+                               << "Základ DPH:";
+}
+
+void TestCatalogue::invoiceVatRate() {
+    QFETCH(bool, company);
+    QFETCH(QString, dueDays);
+    QFETCH(QString, vat);
+    QFETCH(QString, caption);
+    Shop s;
+    s.contract(QStringLiteral("010308/S001"), s.customer, company ? s.company : 0, "100", "500",
+               true, dueDays.toUtf8().constData(), vat.toUtf8().constData());
+    // A second invoice at another rate: each print reads its own invoice's rate.
+    s.contract(QStringLiteral("010308/S002"), s.customer, 0, "100", "500", true, "0", "21");
+    ReportCatalogue c(*s.dm);
+    QVERIFY(locateContract(*s.dm, QStringLiteral("010308/S001")));
+    narrowToContractParties(*s.dm);
+    const QString text = textOf(c, invoiceSheetName(*s.dm->tabSmlouvy), &s.clock);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(caption), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("XX")));
+    QVERIFY(!text.contains(QStringLiteral("19%")));
+    // No data text lies over the caption any more.
+    for (const QString& sheet :
+         {QStringLiteral("Sest_FakturaOsoba"), QStringLiteral("Sest_FakturaFirma"),
+          QStringLiteral("Sest_FakturaOsoba_Prev"), QStringLiteral("Sest_FakturaFirma_Prev")}) {
+        const ReportItem* label = c.sheet(sheet)->findItem(QStringLiteral("Label71"));
+        QVERIFY(label);
+        const QRect r(label->Left, label->Top, label->Width, label->Height);
+        for (const auto& item : c.sheet(sheet)->bands().front()->items())
+            if (item->kind() == ItemKind::DBText)
+                QVERIFY2(!r.intersects(QRect(item->Left, item->Top, item->Width, item->Height)),
+                         qPrintable(sheet + QLatin1Char(' ') + item->Name));
+    }
     clearDocumentFilters(*s.dm);
 }
 
