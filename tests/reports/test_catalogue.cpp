@@ -10,6 +10,7 @@
 #include "reports/Documents.h"
 #include "reports/ReportFiles.h"
 
+#include <QPainter>
 #include <QtTest>
 
 using namespace vrn;
@@ -123,6 +124,10 @@ private slots:
     void invoiceVatRate_data();
     void invoiceVatRate();
     void cashStateLabels();
+    void noCaptionUnderAShape_data();
+    void noCaptionUnderAShape();
+    void dueDateCaptionOnThePage_data();
+    void dueDateCaptionOnThePage();
 };
 
 void TestCatalogue::sheetsAndCommonSettings() {
@@ -505,3 +510,77 @@ void TestCatalogue::cashStateLabels() {
 
 QTEST_MAIN(TestCatalogue)
 #include "test_catalogue.moc"
+
+void TestCatalogue::noCaptionUnderAShape_data() {
+    QTest::addColumn<QString>("sheet");
+    for (const QString& name : ReportCatalogue::sheetNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Items are drawn in child order and shapes fill their inside: a text item followed by a shape
+// that reaches into it would be hidden on every page.
+void TestCatalogue::noCaptionUnderAShape() {
+    QFETCH(QString, sheet);
+    ReportsFixture f;
+    ReportCatalogue c(*f.dm);
+    for (const auto& band : c.sheet(sheet)->bands()) {
+        const auto& items = band->items();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const ItemKind k = items[i]->kind();
+            if (k != ItemKind::Label && k != ItemKind::DBText && k != ItemKind::SystemData)
+                continue;
+            const QRect text(items[i]->Left, items[i]->Top, items[i]->Width, items[i]->Height);
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                if (items[j]->kind() != ItemKind::Shape)
+                    continue;
+                const auto& shape = static_cast<const TShape&>(*items[j]);
+                const int pen = shape.Pen.width();
+                const QRect inside = QRect(shape.Left, shape.Top, shape.Width, shape.Height)
+                                         .adjusted(pen, pen, -pen, -pen);
+                QVERIFY2(!inside.intersects(text),
+                         qPrintable(band->Name + QStringLiteral(": ") + items[i]->Name +
+                                    QStringLiteral(" under ") + shape.Name));
+            }
+        }
+    }
+}
+
+void TestCatalogue::dueDateCaptionOnThePage_data() {
+    QTest::addColumn<bool>("company");
+    QTest::newRow("person") << false;
+    QTest::newRow("company") << true;
+}
+
+// The caption of the due date on a transfer invoice, as the printed page shows it.
+void TestCatalogue::dueDateCaptionOnThePage() {
+    QFETCH(bool, company);
+    Shop s;
+    s.contract(QStringLiteral("010308/S001"), s.customer, company ? s.company : 0, "100", "500",
+               true, "14", "21");
+    ReportCatalogue c(*s.dm);
+    QVERIFY(locateContract(*s.dm, QStringLiteral("010308/S001")));
+    narrowToContractParties(*s.dm);
+    TTiskoveSestavy& sheet = *c.sheet(invoiceSheetName(*s.dm->tabSmlouvy));
+    QCOMPARE(sheet.Name, company ? QStringLiteral("Sest_FakturaFirma_Prev")
+                                 : QStringLiteral("Sest_FakturaOsoba_Prev"));
+    const GeneratedPages pages = generateReportPages(sheet, &s.clock);
+    QCOMPARE(int(pages.pages.size()), 1);
+    QImage page(sheet.Width(), sheet.Height(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        drawReportPage(p, pages.pages.front(), QSize(sheet.Width(), sheet.Height()),
+                       QRectF(0, 0, sheet.Width(), sheet.Height()));
+    }
+    const ReportItem* label = sheet.findItem(QStringLiteral("Label70"));
+    QVERIFY(label);
+    const QRect r(mmToPx(sheet.Okraje.Levy()) + label->Left,
+                  mmToPx(sheet.Okraje.Horni()) + label->Top, label->Width, label->Height);
+    int ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ink += qGray(page.pixel(x, y)) < 96;
+    // "Datum splatnosti:" in 15-pixel bold leaves hundreds of dark pixels; a hidden one none.
+    QVERIFY2(ink > 150, qPrintable(QString::number(ink)));
+    clearDocumentFilters(*s.dm);
+}
