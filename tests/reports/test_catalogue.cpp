@@ -3,6 +3,7 @@
 #include "ReportsFixture.h"
 
 #include "data/CzechText.h"
+#include "data/Error.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportModel.h"
 #include "report/ReportOutput.h"
@@ -128,6 +129,8 @@ private slots:
     void noCaptionUnderAShape();
     void dueDateCaptionOnThePage_data();
     void dueDateCaptionOnThePage();
+    void everySheetExportsToText_data();
+    void everySheetExportsToText();
 };
 
 void TestCatalogue::sheetsAndCommonSettings() {
@@ -583,4 +586,46 @@ void TestCatalogue::dueDateCaptionOnThePage() {
     // "Datum splatnosti:" in 15-pixel bold leaves hundreds of dark pixels; a hidden one none.
     QVERIFY2(ink > 150, qPrintable(QString::number(ink)));
     clearDocumentFilters(*s.dm);
+}
+
+void TestCatalogue::everySheetExportsToText_data() {
+    QTest::addColumn<QString>("sheet");
+    for (const QString& name : ReportCatalogue::sheetNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The text export of every sheet, the one-page documents included; the printed-by line is
+// the page's foot, below everything else.
+void TestCatalogue::everySheetExportsToText() {
+    QFETCH(QString, sheet);
+    Shop s;
+    s.contract(QStringLiteral("010308/S001"), s.customer, s.company, "1000", "500", true, "14",
+               "21");
+    for (int i = 0; i < 3; ++i)
+        s.cash("Vklad", "100");
+    ReportCatalogue c(*s.dm);
+    QVERIFY(locateContract(*s.dm, QStringLiteral("010308/S001")));
+    narrowToContractParties(*s.dm);
+    QStringList lines;
+    try {
+        lines = reportTextLines(*c.sheet(sheet), &s.clock);
+    } catch (const Error& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    clearDocumentFilters(*s.dm);
+    const int perPage = c.sheet(sheet)->Tiskarna.Vyska_sloupce;
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(int(lines.size()) % perPage, 0);
+    if (!lines.join(QString()).contains(QStringLiteral("Vytištěno")))
+        return;
+    for (int page = 0; page < int(lines.size()) / perPage; ++page) {
+        const QStringList p = lines.mid(page * perPage, perPage);
+        QCOMPARE(int(p.filter(QStringLiteral("Vytištěno")).size()), 1);
+        int last = int(p.size()) - 1;
+        while (last > 0 && p.at(last).trimmed().isEmpty())
+            --last;
+        QVERIFY2(p.at(last).contains(QStringLiteral("Vytištěno")), qPrintable(p.join('\n')));
+    }
+    if (c.sheet(sheet)->bands().size() == 1 && c.sheet(sheet)->bands().front()->Height() == 1047)
+        QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("010308/")));
 }
