@@ -78,10 +78,28 @@ void TVexoTextGenerator::StartReport() {
     m_footerRows = 0;
     for (const auto& b : m_sheet->bands()) {
         if (b->TypPruhu() == rbZapatiStranky)
-            m_footerRows += b->Height() / m_rowPx;
+            m_footerRows += bandLines(*b);
         else if (b->TypPruhu() == rbZahlaviStranky)
-            m_headerRows += b->Height() / m_rowPx;
+            m_headerRows += bandLines(*b);
     }
+    // The vertical margins count as lines. A document whose page header fills the whole
+    // printable area cannot keep ten lines above and below it on a page of 55; it keeps the
+    // margins the printed page has instead.
+    const TOkrajeReportu& o = m_sheet->Okraje;
+    m_top = o.Horni();
+    m_bottom = o.Spodni();
+    if (m_top + m_headerRows + m_footerRows + m_bottom > m_L) {
+        m_top = mmToPx(o.Horni()) / m_rowPx;
+        m_bottom = mmToPx(o.Spodni()) / m_rowPx;
+    }
+    m_bodyStart = m_top + m_headerRows;
+    m_bodyEnd = m_L - m_bottom - m_footerRows;
+    if (m_bodyStart > m_bodyEnd)
+        throw ReportDesignError(
+            QStringLiteral("Záhlaví a zápatí stránky potřebují %1 řádků a stránka textového "
+                           "výstupu jich má jen %2; sestavu nelze vytvořit.")
+                .arg(m_top + m_headerRows + m_footerRows + m_bottom)
+                .arg(m_L));
 }
 
 void TVexoTextGenerator::StartPage() {
@@ -90,96 +108,170 @@ void TVexoTextGenerator::StartPage() {
         m_lines.append(blank);
     m_column = 0;
     ++m_pageCount;
+    m_footerDone = false;
     struct Guard {
         bool& flag;
         ~Guard() { flag = false; }
-    } guard{m_inStartPage};
-    m_inStartPage = true;
-    const TOkrajeReportu& o = m_sheet->Okraje;
-    m_x = o.Levy();
-    m_y = m_L - o.Horni() - o.Spodni() - m_headerRows + 1;
-    GenerateBandsOfType(rbZapatiStranky);
-    m_x = o.Levy();
-    m_y = o.Horni();
+    } guard{m_inPageBand};
+    m_inPageBand = true;
+    m_x = m_sheet->Okraje.Levy();
+    m_y = m_top;
     GenerateBandsOfType(rbZahlaviStranky);
+    m_y = m_bodyStart;
 }
 
-QString& TVexoTextGenerator::currentLine() {
-    qsizetype idx = qsizetype(m_pageCount - 1) * m_L + m_y;
+void TVexoTextGenerator::finishPage() {
+    // Footers are written once their page is complete, so that what they show (a page
+    // number, a sum) is the page's own, and on the page's last lines, where no body line
+    // can reach them.
+    if (m_pageCount == 0 || m_footerDone)
+        return;
+    m_footerDone = true;
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{m_inPageBand};
+    m_inPageBand = true;
+    const int x = m_x;
+    const int y = m_y;
+    m_x = m_sheet->Okraje.Levy();
+    m_y = m_bodyEnd;
+    GenerateBandsOfType(rbZapatiStranky);
+    m_x = x;
+    m_y = y;
+}
+
+void TVexoTextGenerator::FinishReport() {
+    finishPage();
+}
+
+QString& TVexoTextGenerator::lineAt(int y) {
+    qsizetype idx = qsizetype(m_pageCount - 1) * m_L + y;
     idx = std::clamp<qsizetype>(idx, 0, m_lines.size() - 1);
     return m_lines[idx];
 }
 
-void TVexoTextGenerator::put(int position, const QString& text) {
+void TVexoTextGenerator::put(int y, int position, const QString& text) {
     if (m_lines.isEmpty())
         return;
-    QString& line = currentLine();
+    QString& line = lineAt(y);
     if (position < line.size())
         line.replace(std::max(0, position - 1), text.size(), text);
     else
         line += text;
 }
 
-void TVexoTextGenerator::OutputText(TPruhReportu&, ReportItem& item) {
+int TVexoTextGenerator::itemRow(const ReportItem& item) const {
+    return std::max(0, (item.Top + item.Height / 2) / m_rowPx);
+}
+
+QStringList TVexoTextGenerator::memoLines(const TMemo& item, const QString& text) {
+    if (item.kind() == ItemKind::Memo)
+        return item.Lines;
+    QString t = text;
+    t.remove(QLatin1Char('\r'));
+    QStringList lines = t.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+int TVexoTextGenerator::bandLines(const TPruhReportu& band) const {
+    if (band.Height() == 0)
+        return 0;
+    // A band lower than one line still writes its texts on a line of its own.
+    int lines = std::max(1, band.Height() / m_rowPx);
+    for (const auto& item : band.items()) {
+        switch (item->kind()) {
+        case ItemKind::Label:
+        case ItemKind::DBText:
+        case ItemKind::SystemData:
+            lines = std::max(lines, itemRow(*item) + 1);
+            break;
+        default:
+            break;
+        }
+    }
+    return lines;
+}
+
+void TVexoTextGenerator::OutputText(TPruhReportu& band, ReportItem& item) {
     if (item.kind() == ItemKind::DBText && binding(item).field < 0)
         return;
     const auto& ti = static_cast<const TextItem&>(item);
     const QString text = withPageNumber(itemText(item), item, m_pageCount);
     const int p = roundHalfEven(double(item.Left) / m_colPx) + m_x + 1;
     const int w = roundHalfEven(double(item.Width) / m_colPx);
-    put(p, fieldText(text, w, ti.Alignment));
+    // A grid's cells all sit on the row's one line.
+    const int row = band.isGrid() ? 0 : itemRow(item);
+    put(m_y + row, p, fieldText(text, w, ti.Alignment));
 }
 
-void TVexoTextGenerator::OutputMemo(TPruhReportu& band, TMemo& item) {
+void TVexoTextGenerator::OutputMemo(TPruhReportu&, TMemo& item) {
     const int p = roundHalfEven(double(item.Left) / m_colPx) + m_x + 1;
     const int w = m_C / std::max(1, m_sheet->Okraje.Sloupce());
-    QStringList memoLines;
-    if (item.kind() == ItemKind::Memo) {
-        memoLines = item.Lines;
-    } else {
-        QString t = itemText(item);
-        t.remove(QLatin1Char('\r'));
-        memoLines = t.split(QLatin1Char('\n'));
-        if (!memoLines.isEmpty() && memoLines.last().isEmpty())
-            memoLines.removeLast();
+    int y = m_y + itemRow(item);
+    for (const QString& l : memoLines(item, itemText(item))) {
+        // A memo longer than the rest of the column goes on in the next one.
+        if (!m_inPageBand && y >= m_bodyEnd && m_y > m_bodyStart) {
+            nextColumn();
+            y = m_y;
+        }
+        put(y, p, fieldText(l, w, item.Alignment));
+        ++y;
     }
-    for (const QString& l : memoLines) {
-        if (m_y >= m_L - m_headerRows - m_footerRows)
-            breakTest(band);
-        put(p, fieldText(l, w, item.Alignment));
-        ++m_y;
-    }
-    m_y = m_y + 1 - lineAdvance(band);
+    // The next band instance starts one blank line below the memo.
+    m_memoEnd = std::max(m_memoEnd, y + 1);
 }
 
-int TVexoTextGenerator::lineAdvance(const TPruhReportu& band) const {
-    // A band lower than one line still wrote its texts on the current line; advancing by
-    // Trunc(height / RowPx) = 0 would print the next band instance over them.
-    return std::max(1, band.Height() / m_rowPx);
+void TVexoTextGenerator::BeginBandBody(TPruhReportu& band) {
+    m_memoEnd = 0;
+    if (band.isGrid()) {
+        m_need = -1;
+        return;
+    }
+    m_need = bandLines(band);
+    if (m_inPageBand)
+        return;
+    int need = m_need;
+    for (const auto& item : band.items())
+        if (item->kind() == ItemKind::Memo || item->kind() == ItemKind::DBMemo)
+            need = std::max(
+                need, itemRow(*item) + 1 +
+                          int(memoLines(static_cast<const TMemo&>(*item), itemText(*item)).size()));
+    // A band instance that does not fit below the last one starts the next column or page,
+    // so that none of its lines falls on the footer or on the next page's header.
+    if (m_y + need > m_bodyEnd && m_y > m_bodyStart)
+        nextColumn();
 }
 
 void TVexoTextGenerator::EndBandBody(TPruhReportu& band) {
-    m_y += lineAdvance(band);
-    breakTest(band);
+    if (m_need < 0 || band.isGrid()) {
+        // Grid rows: one line each, the break after the line as before.
+        m_y += std::max(1, band.Height() / m_rowPx);
+        if (!m_inPageBand && m_y >= m_bodyEnd)
+            nextColumn();
+        return;
+    }
+    m_y = std::max(m_y + m_need, m_memoEnd);
+    m_memoEnd = 0;
 }
 
-void TVexoTextGenerator::breakTest(TPruhReportu& band) {
-    if (band.TypPruhu() == rbZapatiStranky)
-        return;
-    if (m_y < m_L - m_headerRows - m_footerRows)
-        return;
-    if (m_inStartPage)
-        throw ReportDesignError(
-            QStringLiteral("Záhlaví a zápatí stránky nenechávají na stránce místo pro pruh "
-                           "„%1“; sestavu nelze vytvořit.")
-                .arg(band.Name));
+void TVexoTextGenerator::nextColumn() {
     ++m_column;
     const int cols = std::max(1, m_sheet->Okraje.Sloupce());
     if (m_column < cols) {
         m_x += m_sheet->Okraje.Mezi_sloupci() / m_colPx + m_C / cols;
-        m_y = m_headerRows;
+        m_y = m_bodyStart;
     } else {
+        // The page bands are band instances of their own: the one being written keeps its
+        // line count and memo end.
+        const int need = m_need;
+        const int memoEnd = m_memoEnd;
+        finishPage();
         StartPage();
+        m_need = need;
+        m_memoEnd = memoEnd > 0 ? m_y : 0;
     }
 }
 

@@ -28,16 +28,26 @@ public:
 protected:
     void OutputText(TPruhReportu& band, ReportItem& item) override;
     void OutputMemo(TPruhReportu& band, TMemo& item) override;
+    void BeginBandBody(TPruhReportu& band) override;
     void EndBandBody(TPruhReportu& band) override;
     void StartPage() override;
     void StartReport() override;
+    void FinishReport() override;
 
 private:
-    QString& currentLine();
-    void put(int position, const QString& text);
-    void breakTest(TPruhReportu& band);
-    // Lines a band instance takes: Trunc(height / RowPx), at least one.
-    int lineAdvance(const TPruhReportu& band) const;
+    QString& lineAt(int y);
+    void put(int y, int position, const QString& text);
+    // Ends the current column; after the last column the page gets its footers at its end
+    // and a new page starts.
+    void nextColumn();
+    // The page footer bands on the last lines of the current page, above the bottom margin.
+    void finishPage();
+    // Lines a band instance takes: its height in lines, at least one, and at least enough for
+    // the lowest of its texts (a band that shows two rows of texts gets two lines).
+    int bandLines(const TPruhReportu& band) const;
+    // The line of an item within its band: the line its vertical centre falls on.
+    int itemRow(const ReportItem& item) const;
+    static QStringList memoLines(const TMemo& item, const QString& text);
 
     QStringList m_lines;
     int m_colPx = 1;
@@ -47,10 +57,17 @@ private:
     int m_column = 0;
     int m_headerRows = 0;
     int m_footerRows = 0;
+    int m_top = 0;       // top margin in lines
+    int m_bottom = 0;    // bottom margin in lines
+    int m_bodyStart = 0; // first body line of a page
+    int m_bodyEnd = 0;   // first line of the page footers
     int m_pageCount = 0;
     int m_x = 0;
     int m_y = 0;
-    bool m_inStartPage = false;
+    int m_need = 0;    // lines of the band instance being written; -1 for a grid
+    int m_memoEnd = 0; // the line below the last memo of the band instance
+    bool m_inPageBand = false;
+    bool m_footerDone = false;
 };
 
 // Writes an HTML document: one table per band instance.

@@ -554,6 +554,12 @@ void ReportCatalogue::attachHandlers() {
          &ReportCatalogue::PruhReportu15Generate);
     wire(QStringLiteral("Sest_SeznamSmluv"), QStringLiteral("Detaily_SeznamSmluv"),
          &ReportCatalogue::Detaily_SeznamSmluvGenerate);
+    for (auto [sheetName, bandName] :
+         {std::pair{QStringLiteral("Sest_FakturaOsoba"), QStringLiteral("PruhReportu1")},
+          std::pair{QStringLiteral("Sest_FakturaFirma"), QStringLiteral("PruhReportu2")},
+          std::pair{QStringLiteral("Sest_FakturaOsoba_Prev"), QStringLiteral("PruhReportu24")},
+          std::pair{QStringLiteral("Sest_FakturaFirma_Prev"), QStringLiteral("PruhReportu25")}})
+        wire(sheetName, bandName, &ReportCatalogue::InvoiceVatGenerate);
     // Each generation of the two lists starts from zero: the totals are cleared once their
     // summary has been printed, so an export made after the preview sums the same records.
     for (auto [sheetName, bandName, handler] :
@@ -728,6 +734,27 @@ void ReportCatalogue::PruhReportu26Generate(TPruhReportu*, ReportItem* item, boo
     else
         return;
     l->Caption = formatTotal(value) + QStringLiteral(" Kč");
+}
+
+QString ReportCatalogue::vatBaseCaption(const Field& vatRate) {
+    // A cancelled invoice carries -1 and no amounts: the caption names no rate then.
+    const qint64 rate = vatRate.isNull() ? 0 : vatRate.asInteger();
+    if (rate < 0)
+        return QStringLiteral("Základ DPH:");
+    return QStringLiteral("Základ DPH %1%:").arg(rate);
+}
+
+void ReportCatalogue::InvoiceVatGenerate(TPruhReportu*, ReportItem* item, bool) {
+    // The whole caption is composed here rather than overprinting "XX" with a data text: the
+    // overprint hid part of the "%" and showed the shop's default rate, not the invoice's.
+    if (item->kind() != ItemKind::Label || item->Name != QLatin1String("Label71"))
+        return;
+    Table& contract = *m_dm.tabSmlouvy;
+    auto* l = static_cast<TLabel*>(item);
+    if (!contract.isOpen() || contract.isEmpty())
+        l->Caption = QStringLiteral("Základ DPH:");
+    else
+        l->Caption = vatBaseCaption(contract.field(QStringLiteral("DPH")));
 }
 
 void ReportCatalogue::attachQrPayment() {

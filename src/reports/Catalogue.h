@@ -14,6 +14,7 @@ namespace vrn {
 
 class Clock;
 struct CashStateFigures;
+class Field;
 class ReportDataSet;
 class TDM;
 class Table;
@@ -101,6 +102,9 @@ public:
     void PruhReportu20Generate(TPruhReportu* sender, ReportItem* item, bool fast);
     void Detaily_SeznamSmluvGenerate(TPruhReportu* sender, ReportItem* item, bool fast);
     void PruhReportu26Generate(TPruhReportu* sender, ReportItem* item, bool fast);
+    // The invoices' "Základ DPH XX%:" with the rate the printed invoice is charged at.
+    void InvoiceVatGenerate(TPruhReportu* sender, ReportItem* item, bool fast);
+    static QString vatBaseCaption(const Field& vatRate);
 
     static const QString& printedByLine();
 

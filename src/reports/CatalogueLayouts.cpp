@@ -190,7 +190,6 @@ item|dbtext|DBText154|570,445,120,15|DSSmlouvy.Sazba_doplnek|right, bold
 item|label|Label65|10,430,665,15|Popis doplňku:                                                                   Sazba/doplněk:|
 item|dbtext|DBText63|10,445,555,15|DSSmlouvy.Doplnek|bold
 item|label|Label177|10,475,680,16|UVEDENÉ CENY JSOU SMLUVNÍ A BEZ DPH!|centre, bold
-item|dbtext|DBText171|117,565,22,18|DSSystem.Vych_DPH|centre, 16 px, bold
 item|label|Label184|5,675,81,17|Poznámka:|centre, 15 px
 item|dbtext|DBText173|90,675,605,95|DSSmlouvy.Poznamka_fakt|15 px, word wrap
 item|label|Label55|15,145,320,15|OD:|
@@ -223,8 +222,10 @@ sheet|Sest_FakturaOsoba_Prev
 base|Sest_FakturaOsoba|PruhReportu24
 remove|DBText100
 remove|Label73
+remove|Label70
 item|label|Label228|10,640,410,18|Celková částa za pronájem zboží k úhradě:|centre, 16 px, bold
 item|shape|Shape89|340,272,355,25|rectangle (fill silver)|
+item|label|Label70|360,275,153,17|Datum splatnosti:|centre, 15 px, bold, background silver
 item|dbtext|DBText201|590,276,100,17|DSSmlouvy.Splatna_dne|13 px, bold, background silver
 item|label|Label276|10,255,42,15|Banka:|
 item|label|Label277|10,275,35,15|Účet:|
@@ -243,7 +244,9 @@ remove|DBText54
 remove|DBText100
 remove|Label73
 remove|Label55
+remove|Label70
 item|shape|Shape90|340,272,355,25|rectangle (fill silver)|
+item|label|Label70|360,275,153,17|Datum splatnosti:|centre, 15 px, bold, background silver
 item|dbtext|DBText230|450,119,240,17|DSFirmy.Ulice_CP|
 item|dbtext|DBText231|395,140,50,15|DSFirmy.PSC|right
 item|dbtext|DBText232|450,140,240,15|DSFirmy.Obec|

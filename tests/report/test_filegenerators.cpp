@@ -48,6 +48,8 @@ private slots:
     void textPositions();
     void textPaging();
     void textPageBands();
+    void textRowsOfABand();
+    void textWholePageDocument();
     void textBandsLowerThanALine_data();
     void textBandsLowerThanALine();
     void htmlDocument();
@@ -111,13 +113,14 @@ void TestFileGenerators::textPaging() {
     dbText(d, ds.get(), QStringLiteral("Cislo"), 0, 27, taRightJustify);
     TVexoTextGenerator g;
     g.Generate(s);
-    // Lines 10..54 of each page: 45 records a page.
+    // Lines 10..44 of each page, between the margins of 10 lines: 35 records a page.
     QCOMPARE(g.PageCount(), 3);
     QCOMPARE(g.lines().size(), 3 * 55);
     QCOMPARE(g.lines().at(10).mid(15, 3), QStringLiteral("  1"));
-    QCOMPARE(g.lines().at(54).mid(15, 3), QStringLiteral(" 45"));
-    QCOMPARE(g.lines().at(55 + 10).mid(15, 3), QStringLiteral(" 46"));
-    QCOMPARE(g.lines().at(110 + 19).mid(15, 3), QStringLiteral("100"));
+    QCOMPARE(g.lines().at(44).mid(15, 3), QStringLiteral(" 35"));
+    QCOMPARE(g.lines().at(45).trimmed(), QString());
+    QCOMPARE(g.lines().at(55 + 10).mid(15, 3), QStringLiteral(" 36"));
+    QCOMPARE(g.lines().at(110 + 10 + 29).mid(15, 3), QStringLiteral("100"));
 }
 
 void TestFileGenerators::textPageBands() {
@@ -125,7 +128,7 @@ void TestFileGenerators::textPageBands() {
     TTiskoveSestavy s;
     s.Zdroj_dat = ds.get();
     TPruhReportu* head = s.addBand(rbZahlaviStranky, 46); // 2 lines
-    TPruhReportu* foot = s.addBand(rbZapatiStranky, 19);  // 0 lines
+    TPruhReportu* foot = s.addBand(rbZapatiStranky, 19);  // lower than a line: still 1
     TPruhReportu* d = s.addBand(rbDetaily, 20);
     label(head, QStringLiteral("HLAVA"), 0, 45);
     label(foot, QStringLiteral("PATA"), 0, 36);
@@ -134,17 +137,66 @@ void TestFileGenerators::textPageBands() {
     g.Generate(s);
     QCOMPARE(g.PageCount(), 2);
     const QStringList& l = g.lines();
-    // Headers at the top margin; footers at L - top - bottom - header lines + 1 = 34.
-    QVERIFY(l.at(10).startsWith(QString(15, QLatin1Char(' ')) + QStringLiteral("HLAVA")));
-    QVERIFY(l.at(34).startsWith(QString(15, QLatin1Char(' ')) + QStringLiteral("PATA")));
-    QVERIFY(l.at(55 + 10).mid(15, 5) == QStringLiteral("HLAVA"));
-    // Body from line 12 while below 55 - 2 - 0: 41 records on page 1.
+    const QString margin(15, QLatin1Char(' '));
+    // Headers at the top margin, footers on the last line above the bottom margin, on every
+    // page, the last one included, and nowhere else.
+    for (int page = 0; page < 2; ++page) {
+        QVERIFY(l.at(55 * page + 10).startsWith(margin + QStringLiteral("HLAVA")));
+        QCOMPARE(l.at(55 * page + 44), margin + QStringLiteral("PATA") + QString(61, ' '));
+    }
+    QCOMPARE(int(l.filter(QStringLiteral("PATA")).size()), 2);
+    // Body from line 12 up to the footer's line: 32 records on page 1.
     QCOMPARE(l.at(12).mid(35, 3), QStringLiteral("  1"));
-    QCOMPARE(l.at(52).mid(35, 3), QStringLiteral(" 41"));
-    QCOMPARE(l.at(55 + 12).mid(35, 3), QStringLiteral(" 42"));
-    // The footers once more after the last body line.
-    QCOMPARE(l.at(55 + 21).mid(15, 4), QStringLiteral("PATA"));
-    QCOMPARE(l.at(55 + 20).mid(35, 3), QStringLiteral(" 50"));
+    QCOMPARE(l.at(43).mid(35, 3), QStringLiteral(" 32"));
+    QCOMPARE(l.at(55 + 12).mid(35, 3), QStringLiteral(" 33"));
+    QCOMPARE(l.at(55 + 29).mid(35, 3), QStringLiteral(" 50"));
+    QCOMPARE(l.at(55 + 30).trimmed(), QString());
+}
+
+void TestFileGenerators::textRowsOfABand() {
+    // A detail band of 38 pixels (one line by its height) that shows two rows of texts, as
+    // the lists' two-line records do: each record takes two lines, and a record never splits
+    // over a page.
+    auto ds = records(30);
+    TTiskoveSestavy s;
+    s.Zdroj_dat = ds.get();
+    TPruhReportu* d = s.addBand(rbDetaily, 38);
+    dbText(d, ds.get(), QStringLiteral("Cislo"), 0, 27, taRightJustify);
+    auto* second = dbText(d, ds.get(), QStringLiteral("Popis"), 45, 135);
+    second->Top = 19;
+    second->Height = 15;
+    TVexoTextGenerator g;
+    g.Generate(s);
+    const QStringList& l = g.lines();
+    for (int i = 0; i < 17; ++i) {
+        QCOMPARE(l.at(10 + 2 * i).mid(15, 3), QStringLiteral("%1").arg(i + 1, 3));
+        QCOMPARE(l.at(11 + 2 * i).mid(20, 15),
+                 QStringLiteral("Vrtačka %1").arg(i + 1).leftJustified(15));
+    }
+    // 35 body lines hold 17 records; the 18th starts the next page.
+    QCOMPARE(l.at(44).trimmed(), QString());
+    QCOMPARE(l.at(55 + 10).mid(15, 3), QStringLiteral(" 18"));
+    QCOMPARE(l.at(55 + 11).mid(20, 10), QStringLiteral("Vrtačka 18"));
+}
+
+void TestFileGenerators::textWholePageDocument() {
+    // A one-page document: a page header band that fills the printable area (1047 pixels,
+    // 52 lines), with the printed-by line at its foot. Ten lines of margin above and below
+    // would leave it no room; it keeps the printed page's margins instead.
+    TTiskoveSestavy s;
+    TPruhReportu* page = s.addBand(rbZahlaviStranky, 1047);
+    auto* title = label(page, QStringLiteral("Smlouva"), 150, 90);
+    title->Top = 9;
+    auto* printedBy = label(page, QStringLiteral("Vytištěno"), 183, 90);
+    printedBy->Top = 1025;
+    printedBy->Height = 12;
+    TVexoTextGenerator g;
+    g.Generate(s);
+    QCOMPARE(g.PageCount(), 1);
+    QCOMPARE(g.lines().size(), 55);
+    // 10 mm are 37 pixels, one line of 20.
+    QCOMPARE(g.lines().at(1).mid(15 + 17, 7), QStringLiteral("Smlouva"));
+    QCOMPARE(g.lines().at(1 + 51).mid(15 + 20, 9), QStringLiteral("Vytištěno"));
 }
 
 void TestFileGenerators::textBandsLowerThanALine_data() {

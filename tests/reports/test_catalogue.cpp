@@ -3,6 +3,7 @@
 #include "ReportsFixture.h"
 
 #include "data/CzechText.h"
+#include "data/Error.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportModel.h"
 #include "report/ReportOutput.h"
@@ -10,6 +11,7 @@
 #include "reports/Documents.h"
 #include "reports/ReportFiles.h"
 
+#include <QPainter>
 #include <QtTest>
 
 using namespace vrn;
@@ -72,7 +74,8 @@ struct Shop : ReportsFixture {
     }
     // A contract; finished ones get an invoice number.
     void contract(const QString& number, qint64 customerId, qint64 companyId, const char* deposit,
-                  const char* price, bool finished, const char* dueDays = "0") {
+                  const char* price, bool finished, const char* dueDays = "0",
+                  const char* vat = "0") {
         Table& t = *dm->tabSmlouvy;
         t.insert();
         put(t, {{"Cislo_smlouvy", number},
@@ -81,7 +84,7 @@ struct Shop : ReportsFixture {
                 {"Kauce", QString::fromUtf8(deposit)},
                 {"Castka", QString::fromUtf8(price)},
                 {"Sleva", QStringLiteral("0")},
-                {"DPH", QStringLiteral("0")},
+                {"DPH", QString::fromUtf8(vat)},
                 {"Kod", QStringLiteral("1")},
                 {"Ev_cislo", QStringLiteral("1")},
                 {"Popis", QStringLiteral("Vrtačka Bosch")},
@@ -119,7 +122,15 @@ private slots:
     void invoiceFormChoice_data();
     void invoiceFormChoice();
     void invoiceForms();
+    void invoiceVatRate_data();
+    void invoiceVatRate();
     void cashStateLabels();
+    void noCaptionUnderAShape_data();
+    void noCaptionUnderAShape();
+    void dueDateCaptionOnThePage_data();
+    void dueDateCaptionOnThePage();
+    void everySheetExportsToText_data();
+    void everySheetExportsToText();
 };
 
 void TestCatalogue::sheetsAndCommonSettings() {
@@ -429,6 +440,62 @@ void TestCatalogue::invoiceForms() {
     clearDocumentFilters(*s.dm);
 }
 
+void TestCatalogue::invoiceVatRate_data() {
+    QTest::addColumn<bool>("company");
+    QTest::addColumn<QString>("dueDays");
+    QTest::addColumn<QString>("vat");
+    QTest::addColumn<QString>("caption");
+    // The shop's default rate is 19 %: none of these may print it.
+    QTest::newRow("21 % person cash") << false << "0"
+                                      << "21"
+                                      << "Základ DPH 21%:";
+    QTest::newRow("12 % company transfer") << true << "14"
+                                           << "12"
+                                           << "Základ DPH 12%:";
+    QTest::newRow("0 % person transfer") << false << "14"
+                                         << "0"
+                                         << "Základ DPH 0%:";
+    QTest::newRow("12 % company cash") << true << "0"
+                                       << "12"
+                                       << "Základ DPH 12%:";
+    QTest::newRow("cancelled") << false << "0"
+                               << "-1"
+                               << "Základ DPH:";
+}
+
+void TestCatalogue::invoiceVatRate() {
+    QFETCH(bool, company);
+    QFETCH(QString, dueDays);
+    QFETCH(QString, vat);
+    QFETCH(QString, caption);
+    Shop s;
+    s.contract(QStringLiteral("010308/S001"), s.customer, company ? s.company : 0, "100", "500",
+               true, dueDays.toUtf8().constData(), vat.toUtf8().constData());
+    // A second invoice at another rate: each print reads its own invoice's rate.
+    s.contract(QStringLiteral("010308/S002"), s.customer, 0, "100", "500", true, "0", "21");
+    ReportCatalogue c(*s.dm);
+    QVERIFY(locateContract(*s.dm, QStringLiteral("010308/S001")));
+    narrowToContractParties(*s.dm);
+    const QString text = textOf(c, invoiceSheetName(*s.dm->tabSmlouvy), &s.clock);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QVERIFY2(lines.contains(caption), qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("XX")));
+    QVERIFY(!text.contains(QStringLiteral("19%")));
+    // No data text lies over the caption any more.
+    for (const QString& sheet :
+         {QStringLiteral("Sest_FakturaOsoba"), QStringLiteral("Sest_FakturaFirma"),
+          QStringLiteral("Sest_FakturaOsoba_Prev"), QStringLiteral("Sest_FakturaFirma_Prev")}) {
+        const ReportItem* label = c.sheet(sheet)->findItem(QStringLiteral("Label71"));
+        QVERIFY(label);
+        const QRect r(label->Left, label->Top, label->Width, label->Height);
+        for (const auto& item : c.sheet(sheet)->bands().front()->items())
+            if (item->kind() == ItemKind::DBText)
+                QVERIFY2(!r.intersects(QRect(item->Left, item->Top, item->Width, item->Height)),
+                         qPrintable(sheet + QLatin1Char(' ') + item->Name));
+    }
+    clearDocumentFilters(*s.dm);
+}
+
 void TestCatalogue::cashStateLabels() {
     ReportsFixture f;
     ReportCatalogue c(*f.dm);
@@ -446,3 +513,119 @@ void TestCatalogue::cashStateLabels() {
 
 QTEST_MAIN(TestCatalogue)
 #include "test_catalogue.moc"
+
+void TestCatalogue::noCaptionUnderAShape_data() {
+    QTest::addColumn<QString>("sheet");
+    for (const QString& name : ReportCatalogue::sheetNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// Items are drawn in child order and shapes fill their inside: a text item followed by a shape
+// that reaches into it would be hidden on every page.
+void TestCatalogue::noCaptionUnderAShape() {
+    QFETCH(QString, sheet);
+    ReportsFixture f;
+    ReportCatalogue c(*f.dm);
+    for (const auto& band : c.sheet(sheet)->bands()) {
+        const auto& items = band->items();
+        for (size_t i = 0; i < items.size(); ++i) {
+            const ItemKind k = items[i]->kind();
+            if (k != ItemKind::Label && k != ItemKind::DBText && k != ItemKind::SystemData)
+                continue;
+            const QRect text(items[i]->Left, items[i]->Top, items[i]->Width, items[i]->Height);
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                if (items[j]->kind() != ItemKind::Shape)
+                    continue;
+                const auto& shape = static_cast<const TShape&>(*items[j]);
+                const int pen = shape.Pen.width();
+                const QRect inside = QRect(shape.Left, shape.Top, shape.Width, shape.Height)
+                                         .adjusted(pen, pen, -pen, -pen);
+                QVERIFY2(!inside.intersects(text),
+                         qPrintable(band->Name + QStringLiteral(": ") + items[i]->Name +
+                                    QStringLiteral(" under ") + shape.Name));
+            }
+        }
+    }
+}
+
+void TestCatalogue::dueDateCaptionOnThePage_data() {
+    QTest::addColumn<bool>("company");
+    QTest::newRow("person") << false;
+    QTest::newRow("company") << true;
+}
+
+// The caption of the due date on a transfer invoice, as the printed page shows it.
+void TestCatalogue::dueDateCaptionOnThePage() {
+    QFETCH(bool, company);
+    Shop s;
+    s.contract(QStringLiteral("010308/S001"), s.customer, company ? s.company : 0, "100", "500",
+               true, "14", "21");
+    ReportCatalogue c(*s.dm);
+    QVERIFY(locateContract(*s.dm, QStringLiteral("010308/S001")));
+    narrowToContractParties(*s.dm);
+    TTiskoveSestavy& sheet = *c.sheet(invoiceSheetName(*s.dm->tabSmlouvy));
+    QCOMPARE(sheet.Name, company ? QStringLiteral("Sest_FakturaFirma_Prev")
+                                 : QStringLiteral("Sest_FakturaOsoba_Prev"));
+    const GeneratedPages pages = generateReportPages(sheet, &s.clock);
+    QCOMPARE(int(pages.pages.size()), 1);
+    QImage page(sheet.Width(), sheet.Height(), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        drawReportPage(p, pages.pages.front(), QSize(sheet.Width(), sheet.Height()),
+                       QRectF(0, 0, sheet.Width(), sheet.Height()));
+    }
+    const ReportItem* label = sheet.findItem(QStringLiteral("Label70"));
+    QVERIFY(label);
+    const QRect r(mmToPx(sheet.Okraje.Levy()) + label->Left,
+                  mmToPx(sheet.Okraje.Horni()) + label->Top, label->Width, label->Height);
+    int ink = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ink += qGray(page.pixel(x, y)) < 96;
+    // "Datum splatnosti:" in 15-pixel bold leaves hundreds of dark pixels; a hidden one none.
+    QVERIFY2(ink > 150, qPrintable(QString::number(ink)));
+    clearDocumentFilters(*s.dm);
+}
+
+void TestCatalogue::everySheetExportsToText_data() {
+    QTest::addColumn<QString>("sheet");
+    for (const QString& name : ReportCatalogue::sheetNames())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+// The text export of every sheet, the one-page documents included; the printed-by line is
+// the page's foot, below everything else.
+void TestCatalogue::everySheetExportsToText() {
+    QFETCH(QString, sheet);
+    Shop s;
+    s.contract(QStringLiteral("010308/S001"), s.customer, s.company, "1000", "500", true, "14",
+               "21");
+    for (int i = 0; i < 3; ++i)
+        s.cash("Vklad", "100");
+    ReportCatalogue c(*s.dm);
+    QVERIFY(locateContract(*s.dm, QStringLiteral("010308/S001")));
+    narrowToContractParties(*s.dm);
+    QStringList lines;
+    try {
+        lines = reportTextLines(*c.sheet(sheet), &s.clock);
+    } catch (const Error& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    clearDocumentFilters(*s.dm);
+    const int perPage = c.sheet(sheet)->Tiskarna.Vyska_sloupce;
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(int(lines.size()) % perPage, 0);
+    if (!lines.join(QString()).contains(QStringLiteral("Vytištěno")))
+        return;
+    for (int page = 0; page < int(lines.size()) / perPage; ++page) {
+        const QStringList p = lines.mid(page * perPage, perPage);
+        QCOMPARE(int(p.filter(QStringLiteral("Vytištěno")).size()), 1);
+        int last = int(p.size()) - 1;
+        while (last > 0 && p.at(last).trimmed().isEmpty())
+            --last;
+        QVERIFY2(p.at(last).contains(QStringLiteral("Vytištěno")), qPrintable(p.join('\n')));
+    }
+    if (c.sheet(sheet)->bands().size() == 1 && c.sheet(sheet)->bands().front()->Height() == 1047)
+        QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("010308/")));
+}

@@ -78,6 +78,8 @@ class TestVrnctlReport : public QObject {
     Q_OBJECT
 private slots:
     void writesSheets();
+    void documentsAsText_data();
+    void documentsAsText();
     void refusals_data();
     void refusals();
 };
@@ -108,6 +110,40 @@ void TestVrnctlReport::writesSheets() {
                 QStringLiteral("--filter"), QStringLiteral("Ukoncena=True")});
     QCOMPARE(r.rc, 0);
     QVERIFY(QFile::exists(txt));
+}
+
+void TestVrnctlReport::documentsAsText_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("contract");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("contract") << "Sest_Smlouva"
+                              << "010308/S001"
+                              << "010308/S001";
+    QTest::newRow("company contract") << "Sest_Smlouva"
+                                      << "010308/S002"
+                                      << "010308/S002";
+    QTest::newRow("invoice") << "Sest_FakturaOsoba"
+                             << "010308/S001"
+                             << "010308/F001";
+}
+
+// The one-page documents export to text like every other sheet.
+void TestVrnctlReport::documentsAsText() {
+    QFETCH(QString, sheet);
+    QFETCH(QString, contract);
+    QFETCH(QString, number);
+    Shop s;
+    const QString txt = s.dir + QStringLiteral("doklad.txt");
+    const Run r = vrnctl({QStringLiteral("report"), s.dir, sheet, QStringLiteral("--format"),
+                          QStringLiteral("txt"), QStringLiteral("--out"), txt,
+                          QStringLiteral("--contract"), contract});
+    QVERIFY2(r.rc == 0, qPrintable(r.err));
+    QFile f(txt);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    QVERIFY(bytes.contains(number.toLatin1()));
+    // One page of 55 lines, CR LF after each.
+    QCOMPARE(int(bytes.count("\r\n")), 55);
 }
 
 void TestVrnctlReport::refusals_data() {
