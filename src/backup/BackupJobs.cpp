@@ -4,6 +4,7 @@
 #include "backup/BackupTable.h"
 #include "data/Clock.h"
 #include "data/DataModule.h"
+#include "data/Database.h"
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "data/ErrorReport.h"
@@ -311,7 +312,8 @@ BackupJobs::RestoreResult BackupJobs::restoreTables() {
     } catch (const Error& e) {
         logDetail(e.message(), e.detail());
         m_view.addLog(QStringLiteral("Data nebyla změněna."));
-        m_dialogs.error(kRestoreFailed);
+        // A lost server is no colleague holding the tables: say what happened.
+        m_dialogs.error(isConnectionLost(e) ? e.message() : kRestoreFailed);
         result = RestoreResult::Failed;
     }
     m_view.addLog(QStringLiteral("Opětovná aktivace obnovených tabulek..."));
