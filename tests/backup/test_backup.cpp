@@ -63,6 +63,18 @@ QByteArray readAll(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The copy files of the full backup just made, read back from its archive: the work folder
+// keeps none once the archive is written.
+QString copiesOf(BackupFixture& fx) {
+    const QString dir = fx.tmp.path() + QStringLiteral("/copies/");
+    QDir(dir).removeRecursively();
+    ExtractRules rules;
+    rules.names = backupFileNames();
+    rules.maxSize = kMaxCopyFileSize;
+    extract7z(archiveVolumes(fx.backupDir() + QStringLiteral("ZALOHA.7Z.001")), dir, rules);
+    return dir;
+}
+
 // The files of a good backup, as archive items.
 QList<Item> goodItems(const QString& workDir) {
     QList<Item> out;
@@ -136,8 +148,10 @@ void TestBackup::fullBackupRoundTrip() {
     QVERIFY(QFileInfo(volumes.last()).size() <= 200 && QFileInfo(volumes.last()).size() > 0);
     QVERIFY(!QFile::exists(fx.backupDir() + QStringLiteral("ZALOHA.7Z")));
     QCOMPARE(QDir(fx.backupDir()).entryList(QDir::Files).size(), volumes.size());
-    // The copy files stay in ZAL/.
-    QCOMPARE(QDir(fx.jobs->workDir()).entryList(QDir::Files).size(), backupFileNames().size());
+    // The plain copies hold every customer's data: none stays in ZAL/ once the archive holds
+    // them.
+    QCOMPARE(QDir(fx.jobs->workDir()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(copiesOf(fx)).entryList(QDir::Files).size(), backupFileNames().size());
 
     // A volume left over from an earlier, larger backup does not spoil the restore.
     {
@@ -188,10 +202,11 @@ void TestBackup::emptyTableAndCounterFile() {
     BackupFixture fx;
     fx.db().run(QStringLiteral("DELETE FROM \"Uzaverky\""), {});
     QCOMPARE(fx.jobs->RunBackup(fx.backupDir()), BackupJobs::Result::Done);
-    const QByteArray empty = readAll(fx.jobs->workDir() + QStringLiteral("Uzaverky.DT1"));
+    const QString copies = copiesOf(fx);
+    const QByteArray empty = readAll(copies + QStringLiteral("Uzaverky.DT1"));
     QCOMPARE(empty, QByteArray(4, '\0'));
     const QStringList lines =
-        QString::fromLatin1(readAll(fx.jobs->workDir() + QStringLiteral("STAVAUTOINC.TXT")))
+        QString::fromLatin1(readAll(copies + QStringLiteral("STAVAUTOINC.TXT")))
             .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[1].toLongLong(), fx.db().readCounter(QStringLiteral("Smlouvy")));
@@ -217,7 +232,7 @@ void TestBackup::hostileArchivesAreRefused() {
     QFETCH(QString, drop);
     BackupFixture fx;
     QCOMPARE(fx.jobs->RunBackup(fx.backupDir()), BackupJobs::Result::Done);
-    QList<Item> items = goodItems(fx.jobs->workDir());
+    QList<Item> items = goodItems(copiesOf(fx));
     items.removeIf([&](const Item& it) { return it.name == drop; });
     if (!name.isEmpty())
         items << Item{name, QByteArrayLiteral("hostile"), symlink};
@@ -313,7 +328,7 @@ void TestBackup::brokenCopyFilesAreRefused() {
     QFETCH(QString, reason);
     BackupFixture fx;
     QCOMPARE(fx.jobs->RunBackup(fx.backupDir()), BackupJobs::Result::Done);
-    QList<Item> items = goodItems(fx.jobs->workDir());
+    QList<Item> items = goodItems(copiesOf(fx));
     for (Item& it : items)
         if (it.name == file)
             it.bytes = it.bytes.left(it.bytes.size() - cut) + append;

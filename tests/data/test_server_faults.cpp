@@ -76,6 +76,9 @@ private Q_SLOTS:
         QVERIFY2(cluster.createDatabase(QStringLiteral("shop"), &error), qPrintable(error));
         QTemporaryDir dir;
         const QString programDir = dir.path() + u'/';
+        // A shop's server holds the program's tables before a directory points at it.
+        Database(Database::ServerTag{}, cluster.connectionString(QStringLiteral("shop")),
+                 Database::OpenMode::Create);
         saveServerConnection(programDir, cluster.connectionString(QStringLiteral("shop")));
         ScriptedDialogs dialogs;
         RecordingInfoWindow info;
@@ -145,6 +148,9 @@ private Q_SLOTS:
         QVERIFY2(cluster.createDatabase(QStringLiteral("shop"), &error), qPrintable(error));
         QTemporaryDir dir;
         const QString programDir = dir.path() + u'/';
+        // A shop's server holds the program's tables before a directory points at it.
+        Database(Database::ServerTag{}, cluster.connectionString(QStringLiteral("shop")),
+                 Database::OpenMode::Create);
         saveServerConnection(programDir, cluster.connectionString(QStringLiteral("shop")));
         ScriptedDialogs dialogs;
         RecordingInfoWindow info;
