@@ -43,7 +43,7 @@ vrn::Table* Session::openTable(const QString& name, QTextStream& err) {
 }
 
 QString programDirArg(const QString& arg) {
-    const QString dir = vrn::withTrailingSlash(QDir(arg).absolutePath());
+    QString dir = vrn::withTrailingSlash(QDir(arg).absolutePath());
     vrn::setPrivateFolder(dir);
     return dir;
 }
