@@ -97,8 +97,13 @@ def check_backup_restore(vrn, main, r):
     vrn.click(win, "Obnovit data")
     dlg = vrn.window("Výběr zálohy")
     print("     shot", vrn.shot("obnova_file_dialog"))
-    vrn.field(dlg, "File name:", archive)
-    vrn.click(dlg, "Open")
+    # Qt's own dialog speaks Czech when its translation is installed.
+    try:
+        vrn.field(dlg, "Název souboru:", archive)
+        vrn.click(dlg, "Otevřít")
+    except v.DriveError:
+        vrn.field(dlg, "File name:", archive)
+        vrn.click(dlg, "Open")
     print("     shot", vrn.shot("obnova_question"))
     caption, text = vrn.answer("Ano")
     r.ok("klient" in text.lower() or "odpoj" in text.lower(),

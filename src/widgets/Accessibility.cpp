@@ -4,9 +4,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
-#include <QDialog>
 #include <QLabel>
-#include <QMainWindow>
 #include <QRadioButton>
 
 namespace vrn {
@@ -84,14 +82,23 @@ private:
     QAbstractButton* button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
-bool isPlainWindow(const QWidget* w) {
-    if (!w->isWindow() || qobject_cast<const QDialog*>(w) || qobject_cast<const QMainWindow*>(w))
-        return false;
-    const Qt::WindowType type = w->windowType();
-    return type == Qt::Window || type == Qt::Tool;
-}
+// A widget with no interface of its own (a window of the program, a plain pane). An interface
+// lives as long as its widget, and a widget may be made before it gets its parent, so the role
+// follows what the widget is at the moment it is asked.
+class PlainAccessible final : public QAccessibleWidget {
+public:
+    explicit PlainAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
 
-QAccessibleInterface* factory(const QString&, QObject* object) {
+    QAccessible::Role role() const override {
+        const QWidget* w = widget();
+        const Qt::WindowType type = w->windowType();
+        if (w->isWindow() && (type == Qt::Window || type == Qt::Tool))
+            return QAccessible::Window;
+        return QAccessibleWidget::role();
+    }
+};
+
+QAccessibleInterface* factory(const QString& className, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget)
         return nullptr;
@@ -99,8 +106,10 @@ QAccessibleInterface* factory(const QString&, QObject* object) {
         return new PressableAccessible(widget);
     if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))
         return new CheckAccessible(static_cast<QAbstractButton*>(widget));
-    if (isPlainWindow(widget))
-        return new QAccessibleWidget(widget, QAccessible::Window);
+    // Asked for the plain QWidget only when no class above it has an interface: buttons,
+    // labels, dialogs and the like keep Qt's own.
+    if (className == QLatin1String("QWidget"))
+        return new PlainAccessible(widget);
     return nullptr;
 }
 
@@ -117,6 +126,10 @@ void installAccessibility() {
 void markPressable(QWidget* widget) {
     installAccessibility();
     widget->setProperty(kPressable, true);
+    // An interface made while the widget was built would otherwise stay a plain label's.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+        made && made->role() != QAccessible::Button)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 } // namespace vrn

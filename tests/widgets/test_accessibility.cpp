@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -70,6 +71,7 @@ void TestAccessibility::toggleActsAsAClick() {
 void TestAccessibility::pressableLabel() {
     QWidget window;
     auto* label = new PressLabel(QStringLiteral("Obor působnosti:"), &window);
+    QCOMPARE(iface(label)->role(), QAccessible::StaticText); // asked before it is marked
     markPressable(label);
     window.show();
     QSignalSpy clicks(label, &PressLabel::clicked);
@@ -97,6 +99,16 @@ void TestAccessibility::windowsAreWindows() {
     QCOMPARE(iface(&tool)->role(), QAccessible::Window);
     QWidget inner(&window);
     QVERIFY(iface(&inner)->role() != QAccessible::Window);
+    // Made alone, then put into the window: a button stays a button, a pane stops being a
+    // window.
+    auto* button = new QPushButton(QStringLiteral("OK"));
+    auto* pane = new QWidget;
+    QVERIFY(iface(button));
+    QCOMPARE(iface(pane)->role(), QAccessible::Window);
+    button->setParent(&window);
+    pane->setParent(&window);
+    QCOMPARE(iface(button)->role(), QAccessible::Button);
+    QVERIFY(iface(pane)->role() != QAccessible::Window);
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -1,6 +1,8 @@
+#include "widgets/Accessibility.h"
 #include "widgets/FormInfo.h"
 #include "widgets/QtDialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -48,6 +50,7 @@ private slots:
     void focusReturnsToTheAskingControl_data();
     void focusReturnsToTheAskingControl();
     void infoWindow();
+    void boxButtonsReachScreenReaders();
     void boxesOpenCentredAndOnScreen_data();
     void boxesOpenCentredAndOnScreen();
 };
@@ -177,6 +180,30 @@ void TestQtDialogs::infoWindow() {
     QCOMPARE(info.UK->value(), 0);
     w.closeWindow();
     QVERIFY(!w.isVisible());
+}
+
+void TestQtDialogs::boxButtonsReachScreenReaders() {
+    installAccessibility(); // as the program does
+    QtDialogs dialogs(nullptr);
+    QStringList names;
+    QTimer::singleShot(0, [&names] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
+            for (int c = 0; i && c < i->childCount(); ++c) {
+                QAccessibleInterface* child = i->child(c);
+                if (child && child->role() == QAccessible::Button)
+                    names << child->text(QAccessible::Name);
+                walk(child);
+            }
+        };
+        walk(a);
+        box->close();
+    });
+    dialogs.information(QStringLiteral("Účet zatím nemá heslo."));
+    QVERIFY2(names.contains(QStringLiteral("OK")), qPrintable(names.join(u", ")));
 }
 
 void TestQtDialogs::boxesOpenCentredAndOnScreen_data() {
