@@ -217,9 +217,8 @@ def check_firmy(vrn, main, r):
     vrn.field(win, "Název:", "Zkušební s.r.o.")
     vrn.field(win, "IČ:", "12345678")  # check digit fails on purpose
     address(vrn, win)
-    # the field of activity: its label takes the keyboard and opens the chooser
-    vrn.focus(vrn.find(win, "label", "Obor působnosti:", index=1))
-    v.key("space")
+    # the field of activity: the label that acts as a button opens the chooser when pressed
+    vrn.press(vrn.find(win, "push button", "Obor působnosti:"))
     obory = vrn.window("Obory působnosti firem...")
     vrn.click(obory, "Zavřít")
     v.wait_for("the chooser to close", lambda: closed(vrn, "Obory působnosti firem..."), 5)
