@@ -23,6 +23,14 @@ const QString kConnectError = QStringLiteral(
 const QString kConnectRetry =
     QStringLiteral("Server nebyl aktivní, ale již je spuštěn - pokračovat....");
 
+// Points a program directory at the cluster's database "shop", which, as a shop's server
+// does, holds the program's tables first.
+void pointAtShop(PgCluster& cluster, const QString& programDir) {
+    const QString connection = cluster.connectionString(QStringLiteral("shop"));
+    Database(Database::ServerTag{}, connection, Database::OpenMode::Create);
+    saveServerConnection(programDir, connection);
+}
+
 } // namespace
 
 class TestServerFaults : public QObject {
@@ -76,10 +84,7 @@ private Q_SLOTS:
         QVERIFY2(cluster.createDatabase(QStringLiteral("shop"), &error), qPrintable(error));
         QTemporaryDir dir;
         const QString programDir = dir.path() + u'/';
-        // A shop's server holds the program's tables before a directory points at it.
-        Database(Database::ServerTag{}, cluster.connectionString(QStringLiteral("shop")),
-                 Database::OpenMode::Create);
-        saveServerConnection(programDir, cluster.connectionString(QStringLiteral("shop")));
+        pointAtShop(cluster, programDir);
         ScriptedDialogs dialogs;
         RecordingInfoWindow info;
         NullEventPump pump;
@@ -148,10 +153,7 @@ private Q_SLOTS:
         QVERIFY2(cluster.createDatabase(QStringLiteral("shop"), &error), qPrintable(error));
         QTemporaryDir dir;
         const QString programDir = dir.path() + u'/';
-        // A shop's server holds the program's tables before a directory points at it.
-        Database(Database::ServerTag{}, cluster.connectionString(QStringLiteral("shop")),
-                 Database::OpenMode::Create);
-        saveServerConnection(programDir, cluster.connectionString(QStringLiteral("shop")));
+        pointAtShop(cluster, programDir);
         ScriptedDialogs dialogs;
         RecordingInfoWindow info;
         // Stops the server the moment the numbering lets window messages run (a duplicate
