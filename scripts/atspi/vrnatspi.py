@@ -173,12 +173,20 @@ class Vrn:
         self.password = os.environ.get("VRN_ATSPI_PASSWORD") or secrets.token_urlsafe(9)
         self.proc = None
         self.app = None
+        self.wm = None
 
     # --- start and stop -------------------------------------------------------------------
     def start(self, timeout=60):
         env = dict(os.environ)
         env.update(VRN_HOME=self.home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb")
+                   QT_ACCESSIBILITY="1", QT_QPA_PLATFORM="xcb", LANG="cs_CZ.UTF-8")
+        # Under a window manager maximised windows, title bars and stacking are as users see
+        # them; VRN_ATSPI_WM=0 drives the bare X server.
+        if self.wm is None and os.environ.get("VRN_ATSPI_WM", "1") != "0" \
+                and shutil.which("openbox"):
+            self.wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            time.sleep(1)
         for attempt in range(3):
             self.log = open(os.path.join(self.shots, "vrn.log"), "w")
             self.proc = subprocess.Popen([os.path.join(BUILD, "src", "vrn")], env=env,
@@ -212,6 +220,10 @@ class Vrn:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
+        if self.wm and self.wm.poll() is None:
+            self.wm.terminate()
+            self.wm.wait()
+        self.wm = None
 
     def __enter__(self):
         return self.start()

@@ -29,10 +29,19 @@ class FocusReturn {
 public:
     explicit FocusReturn(QWidget* fallback)
         : m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget()),
-          m_fallback(fallback) {}
+          m_fallback(fallback) {
+        // Right after a dialog closes the window system has not yet given the activation back
+        // (it is asynchronous on X11): a box shown then belongs to the window the dialog left.
+        if (!m_window && s_returnedTo && s_returnedTo->isVisible()) {
+            m_window = s_returnedTo;
+            m_focus = s_returnedFocus;
+        }
+    }
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
     ~FocusReturn() {
+        s_returnedTo = m_window;
+        s_returnedFocus = m_focus;
         if (m_window && m_window->isVisible())
             m_window->activateWindow();
         if (m_focus && m_focus->isVisible() && m_focus->window() == m_window)
@@ -44,6 +53,8 @@ public:
     }
 
 private:
+    static inline QPointer<QWidget> s_returnedTo;
+    static inline QPointer<QWidget> s_returnedFocus;
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_focus;
     QPointer<QWidget> m_fallback;

@@ -49,6 +49,7 @@ private slots:
     void carriageReturnsBreakLines();
     void focusReturnsToTheAskingControl_data();
     void focusReturnsToTheAskingControl();
+    void boxAfterADialogBelongsToItsWindow();
     void infoWindow();
     void boxButtonsReachScreenReaders();
     void boxesOpenCentredAndOnScreen_data();
@@ -163,6 +164,39 @@ void TestQtDialogs::focusReturnsToTheAskingControl() {
     QTRY_COMPARE(QApplication::activeWindow(), &tool);
     QCOMPARE(QApplication::focusWidget(), second);
     QVERIFY(!first->hasFocus() && !mainEdit->hasFocus());
+}
+
+void TestQtDialogs::boxAfterADialogBelongsToItsWindow() {
+    // A file dialog of the maximised preview closes, and its error follows before the window
+    // system has given the activation back: the error must not raise the main window over it.
+    QWidget main;
+    main.resize(400, 300);
+    main.show();
+    QWidget preview;
+    preview.resize(300, 200);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &preview);
+    QtDialogs dialogs(&main);
+    QStringList owners;
+    const auto closeNext = [&owners] {
+        QTimer::singleShot(0, [&owners] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                owners << (box->parentWidget() ? box->parentWidget()->objectName() : QString());
+                box->close();
+            }
+        });
+    };
+    main.setObjectName(QStringLiteral("main"));
+    preview.setObjectName(QStringLiteral("preview"));
+    closeNext();
+    dialogs.information(QStringLiteral("Export byl dokončen."));
+    QApplication::setActiveWindow(nullptr);
+    closeNext();
+    dialogs.error(QStringLiteral("Soubor nelze uložit."));
+    QCOMPARE(owners, QStringList({QStringLiteral("preview"), QStringLiteral("preview")}));
+    QTRY_COMPARE(QApplication::activeWindow(), &preview);
 }
 
 void TestQtDialogs::infoWindow() {
