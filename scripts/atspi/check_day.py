@@ -305,7 +305,8 @@ def few_rights(vrn, main, r):
         elif any(v.name(w) == caption for w in vrn.windows()):
             print("     shot", vrn.shot("h_few_rights_" + button))
             vrn.click(vrn.window(caption), "Zavřít")
-    r.ok(True, "a level-1 user went through the main buttons without a fault")
+    r.ok(vrn.proc.poll() is None and len(enabled) > 0,
+         "a level-1 user went through the main buttons and the program still runs")
 
 
 def main():
