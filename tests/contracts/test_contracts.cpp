@@ -500,15 +500,29 @@ void TestContracts::invoiceRefusals() {
     QCOMPARE(shop.cash(), cash);
     QCOMPARE(shop.goods(QStringLiteral("Pujcek")), QStringLiteral("4"));
 
-    // An invoice of a cancelled contract; due days out of range; a number without S.
+    // Due days out of range and a number without S, each on an open contract that would
+    // otherwise be invoiced, so only the rule named can refuse it; then a cancelled contract.
     Shop other;
     other.newContract();
-    cancelContract(other.db, kNo, kUser);
-    QVERIFY_THROWS_EXCEPTION(Error, issueInvoice(other.db, kNo, d, 0, kUser, kEnd));
+    const QStringList openCash = other.cash();
+    const auto refused = [&](const QString& number, int dueDays, const QString& why) {
+        try {
+            issueInvoice(other.db, number, d, dueDays, kUser, kEnd);
+        } catch (const Error& e) {
+            QVERIFY2(e.message().endsWith(why), qPrintable(e.message()));
+            return;
+        }
+        QFAIL(qPrintable(QStringLiteral("invoice stored: ") + why));
+    };
+    refused(kNo, 1000, QStringLiteral("Je třeba zadat platné celé číslo v rozsahu 0-999 dní!"));
+    refused(kNo, -1, QStringLiteral("Je třeba zadat platné celé číslo v rozsahu 0-999 dní!"));
+    refused(QStringLiteral("100308/X001"), 0,
+            QStringLiteral("Chyba při úpravě čísla faktury, nebude se pokračovat v tisku!"));
     QCOMPARE(other.contract(QStringLiteral("Ukoncena")), QStringLiteral("False"));
-    QVERIFY_THROWS_EXCEPTION(Error, issueInvoice(other.db, kNo, d, 1000, kUser, kEnd));
-    QVERIFY_THROWS_EXCEPTION(
-        Error, issueInvoice(other.db, QStringLiteral("100308/X001"), d, 0, kUser, kEnd));
+    QCOMPARE(other.cash(), openCash);
+    cancelContract(other.db, kNo, kUser);
+    refused(kNo, 0, QStringLiteral("Tato smlouva byla stornována - nelze vystavit fakturu!"));
+    QCOMPARE(other.contract(QStringLiteral("Ukoncena")), QStringLiteral("False"));
 
     // A rate the billing mode needs, left empty: refused by name, nothing stored.
     Shop third;

@@ -45,7 +45,6 @@ private Q_SLOTS:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         const QString saved = serverConnection(programDir);
         QCOMPARE(ServerConnection::parse(saved).dbname, QStringLiteral("vrn"));
-        QVERIFY(!saved.contains(QStringLiteral("password")));
 
         // Opened again, it shows the setting; the embedded choice removes it.
         ServerConnectionDialog again(programDir, dialogs);
@@ -54,6 +53,25 @@ private Q_SLOTS:
         again.tlUlozit->click();
         QVERIFY(serverConnection(programDir).isEmpty());
         QVERIFY(dialogs.problems().isEmpty());
+    }
+
+    void passwordTypedIntoAFieldNeverReachesTheFile() {
+        // The server trusts local users, so a password smuggled in as a keyword of the user
+        // field would connect and be stored if the field's text were not kept one value.
+        QTemporaryDir dir;
+        const QString programDir = dir.path() + u'/';
+        ScriptedDialogs dialogs;
+        ServerConnectionDialog d(programDir, dialogs);
+        d.cbVestavena->setChecked(false);
+        d.edServer->setText(m_cluster.socketDir());
+        d.edPort->setText(QString::number(m_cluster.port()));
+        d.edDatabaze->setText(QStringLiteral("vrn"));
+        d.edUzivatel->setText(PgCluster::userName() + QStringLiteral(" password=tajne"));
+        dialogs.expectMessageContaining(MessageKind::Error, QStringLiteral("se nelze připojit"));
+        d.tlUlozit->click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(serverSettingFile(programDir)));
+        QVERIFY2(dialogs.problems().isEmpty(), qPrintable(dialogs.problems().join(u'\n')));
     }
 
     void failingConnectionKeepsTheOldSetting() {
