@@ -31,7 +31,7 @@ QString contractTypeCondition(ContractKind kind, const QDate& today);
 
 // The filter text of the contracts table: the date clause of the basis over the range, joined
 // with the type condition; empty shows every record. Throws vrn::Error naming the field when a
-// range text is not a valid date and time.
+// range text is not a valid date and time, or when the end lies before the start.
 QString contractFilterText(ContractPeriod period, ContractDateBasis basis,
                            const QString& typeCondition, const QString& from, const QString& to);
 

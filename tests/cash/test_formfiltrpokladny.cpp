@@ -104,9 +104,9 @@ void TestFormFiltrPokladny::refusedRangeKeepsTheFilter() {
     w.filter.daOd->setText(QStringLiteral("30.02.2008 00:00:00"));
     w.filter.daDo->setText(QStringLiteral("05.03.2008 00:00:00"));
     fx.dialogs.expectMessage(MessageKind::Error,
-                             QStringLiteral("Počátek období „30.02.2008 00:00:00“ není platné "
-                                            "datum a čas. Zadejte je ve tvaru DD.MM.RRRR "
-                                            "HH:MM:SS."));
+                             QStringLiteral("Pole „Od data:“ neobsahuje platné datum a čas "
+                                            "(30.02.2008 00:00:00). Zadejte je ve tvaru "
+                                            "DD.MM.RRRR HH:MM:SS."));
     w.filter.tlFiltrujKasu->click();
     w.filter.daOd->setText(QStringLiteral("06.03.2008 00:00:00"));
     fx.dialogs.expectMessage(MessageKind::Error,

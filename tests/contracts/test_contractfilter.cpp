@@ -66,8 +66,9 @@ void TestContractFilter::filterText_data() {
     QTest::addColumn<QString>("expected");
     const int typed = int(ContractPeriod::Typed);
     const int noDate = int(ContractPeriod::NoDate);
-    const QString start = "Pocatek>='01.03.2008 00:00:00' AND Pocatek<='05.03.2008 08:30:00'";
-    const QString end = "Konec>='01.03.2008 00:00:00' AND Konec<='05.03.2008 08:30:00'";
+    // The last second belongs to the range whole.
+    const QString start = "Pocatek>='01.03.2008 00:00:00' AND Pocatek<'05.03.2008 08:30:01'";
+    const QString end = "Konec>='01.03.2008 00:00:00' AND Konec<'05.03.2008 08:30:01'";
     QTest::newRow("invoices, no date")
         << noDate << int(ContractDateBasis::Both) << int(ContractKind::Invoices) << "Ukoncena=True";
     QTest::newRow("all, no date") << noDate << int(ContractDateBasis::Both)
