@@ -7,14 +7,16 @@
 #include "data/UiHooks.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestEngine.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
 
-// A data module over a fresh database in a temporary program directory, with helpers that
-// write cash records as the other parts of the program do.
+// A data module over a fresh database in a temporary program directory (on a server run, a
+// fresh database on the test server), with helpers that write cash records as the other parts
+// of the program do.
 struct CashFixture {
     QTemporaryDir tmp;
     QString dir = tmp.path() + QLatin1Char('/');
@@ -25,6 +27,7 @@ struct CashFixture {
     std::unique_ptr<vrn::TDM> dm;
 
     CashFixture() {
+        vrn::testengine::prepareProgramDir(dir);
         dm = std::make_unique<vrn::TDM>(dir, dialogs, info, pump, clock);
         dm->DMCreate();
         dm->CurrentUserName = QStringLiteral("Jan Novák");

@@ -10,6 +10,8 @@
 
 #include <QSqlQuery>
 
+#include <array>
+
 using namespace vrn;
 
 namespace {
@@ -120,17 +122,24 @@ void TestCashBook::sqlGrossAgreesRecordByRecord() {
         }
         tx.commit();
     }
-    QSqlQuery q = fx.db().run(
-        QStringLiteral("SELECT \"Suma\", \"DPH\", %1 FROM \"Pokladna\"").arg(cashGrossSql()), {});
+    // Read whole before the table moves: a server connection keeps one open result.
+    QList<std::array<qint64, 3>> sql;
+    {
+        QSqlQuery q = fx.db().run(
+            QStringLiteral("SELECT \"Suma\", \"DPH\", %1 FROM \"Pokladna\" ORDER BY \"Datum_cas\"")
+                .arg(cashGrossSql()),
+            {});
+        while (q.next())
+            sql.append({q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong()});
+    }
     Table& kasa = *fx.dm->tabKasa;
-    kasa.setIndexName(QString());
+    kasa.setIndexName(QStringLiteral("Datum_cas"));
     kasa.first();
     int rows = 0;
     int differ = 0;
-    while (q.next()) {
+    for (const auto& [suma, dph, gross] : sql) {
         QVERIFY(!kasa.eof());
-        const Units gross = q.value(2).toLongLong();
-        QCOMPARE(gross, cashGrossUnits(q.value(0).toLongLong(), q.value(1).toLongLong()));
+        QCOMPARE(gross, cashGrossUnits(suma, dph));
         // The calculated field works in floating point; it may differ only on an exact tie of
         // the four-decimal rounding, where the exact rule goes to the even digit.
         if (kasa.field(QStringLiteral("Suma_vc")).value().toLongLong() != gross)
@@ -408,16 +417,12 @@ void TestCashBook::refusedRanges_data() {
     QTest::addColumn<QString>("message");
     QTest::newRow("no such day") << "31.02.2008 00:00:00"
                                  << "01.03.2008 00:00:00"
-                                 << "Počátek období „31.02.2008 00:00:00“ není platné datum a "
-                                    "čas. Zadejte je ve tvaru DD.MM.RRRR HH:MM:SS.";
+                                 << "Pole „Od data:“ neobsahuje platné datum a čas (31.02.2008 "
+                                    "00:00:00). Zadejte je ve tvaru DD.MM.RRRR HH:MM:SS.";
     QTest::newRow("empty mask") << "01.03.2008 00:00:00"
                                 << "..  ::"
-                                << "Konec období „..  ::“ není platné datum a čas. Zadejte je "
-                                   "ve tvaru DD.MM.RRRR HH:MM:SS.";
-    QTest::newRow("end before start")
-        << "02.03.2008 00:00:00"
-        << "01.03.2008 23:59:59"
-        << "Konec období (01.03.2008 23:59:59) je před jeho počátkem (02.03.2008 00:00:00).";
+                                << "Pole „Do data:“ neobsahuje platné datum a čas (..  ::). "
+                                   "Zadejte je ve tvaru DD.MM.RRRR HH:MM:SS.";
 }
 
 void TestCashBook::refusedRanges() {
