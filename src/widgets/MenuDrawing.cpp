@@ -19,7 +19,7 @@ const QColor kBandFill(219, 224, 232);
 const QColor kBandOutline(143, 158, 184);
 const QColor kDisabled(128, 128, 128);
 
-// The rectangle call of the original drawing: right and bottom edges excluded, outlined with
+// A rectangle as the menu layouts measure it: right and bottom edges excluded, outlined with
 // the pen and filled with the brush.
 void rectangle(QPainter& p, int left, int top, int right, int bottom) {
     if (right - left < 1 || bottom - top < 1)
@@ -181,8 +181,8 @@ int SelfDrawnMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* opti
 
 int SelfDrawnMenuStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                                   QStyleHintReturn* returnData) const {
-    // Disabled items can be selected with the mouse as in the original menus; keep them
-    // from being activated though.
+    // Disabled items take the highlight under the mouse, so the pointer's place stays visible;
+    // they are still never activated.
     if (hint == SH_Menu_AllowActiveAndDisabled)
         return 1;
     return QProxyStyle::styleHint(hint, option, widget, returnData);

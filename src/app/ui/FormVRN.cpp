@@ -2,6 +2,7 @@
 
 #include "app/EngineInfo.h"
 #include "data/Dialogs.h"
+#include "registers/ui/FormKody.h"
 #include "widgets/AppWindows.h"
 #include "widgets/Hints.h"
 #include "widgets/MenuDrawing.h"
@@ -281,11 +282,11 @@ void TFormVRN::tlLoginClick() {
 }
 
 void TFormVRN::tlKodyClick() {
-    QWidget* kody = m_windows.find(QStringLiteral("FormKody"));
+    auto* kody = m_windows.get<TFormKody>(QStringLiteral("FormKody"));
     if (!kody)
         return;
-    if (auto* vybrat = kody->findChild<QAbstractButton*>(QStringLiteral("tlVybrat")))
-        vybrat->setEnabled(false);
+    // Opened from here it is the register, not the goods window's code chooser.
+    kody->tlVybrat->setEnabled(false);
     showWindow(QStringLiteral("FormKody"));
 }
 

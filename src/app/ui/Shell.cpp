@@ -13,6 +13,7 @@
 #include "data/Dialogs.h"
 #include "data/ErrorReport.h"
 #include "data/PrivateFiles.h"
+#include "registers/ui/FormSklad.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
 #include "widgets/EnterPressesButton.h"
@@ -59,16 +60,14 @@ bool VrnShell::start() {
     if (const QStringList changed = tightenProgramDir(m_programDir, m_programFile);
         !changed.isEmpty())
         appendErrorLog(m_programDir, tightenedNote(changed, m_clock.now()));
-    // 1. stale error marker
+    // A marker left by a crash of a previous run is cleared first.
     clearStaleErrorMarker(m_programDir, m_programFile);
-    // 2. application title
     QApplication::setApplicationName(QStringLiteral("Varnelka průmyslového zboží"));
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         installEnterPressesButtons(*app);
-    // 3. main window
     m_main = new TFormVRN(m_programDir, m_dialogs, m_windows);
     m_windows.add(m_main);
-    // 4. data module
+    // The data module connects before any window that shows data is made.
     m_dm = std::make_unique<TDM>(m_programDir, m_dialogs, m_infoProxy, m_pump, m_clock);
     m_dm->DMCreate();
     m_context = std::make_unique<AppContext>(AppContext{m_programDir, m_programFile, m_dialogs,
@@ -76,27 +75,25 @@ bool VrnShell::start() {
                                                         *m_builtin, m_dm.get(), m_main});
     m_tools = std::make_unique<AppRecordTools>(m_windows, m_dialogs);
     m_context->tools = m_tools.get();
-    // 5. About and the contract filter
+    // About and the contract filter are needed before the splash shows.
     if (!m_dm->ConnectFailed)
         for (const StartupRow& row : earlyWindows())
             create(row);
-    // 6. splash
     auto splash = std::make_unique<TSplashForm>(m_clock, m_pump);
     auto step = [&](const QString& text) {
         splash->setStep(text);
         if (onSplashStep)
             onSplashStep(text);
     };
-    // 7.
     step(QStringLiteral("Inicializace datového modulu..."));
-    // 8. gave up connecting: end quietly
+    // The user gave up connecting: end quietly.
     if (m_dm->ConnectFailed) {
         splash->close();
         splash.reset();
         shutdown();
         return false;
     }
-    // 9. the windows in their order
+    // The windows, each announced on the splash.
     for (const StartupRow& row : startupWindows()) {
         if (!row.stepText.isEmpty())
             step(row.stepText);
@@ -110,7 +107,6 @@ bool VrnShell::start() {
         create(row);
     }
     m_login = m_windows.get<TFormLogin>(QStringLiteral("FormLogin"));
-    // 10.
     step(QStringLiteral("Spuštění programu..."));
     m_clock.sleep(1000);
     splash->close();
@@ -131,7 +127,7 @@ bool VrnShell::start() {
     if (auto* zaloha = m_windows.get<TFormZaloha>(QStringLiteral("FormZaloha")))
         m_main->closeSteps.push_back([zaloha] { zaloha->closeQueryBackups(); });
 
-    // 11. login pending
+    // The main window waits behind the login.
     m_main->show();
     if (m_login) {
         m_login->state.level = -1;
@@ -153,13 +149,10 @@ void VrnShell::loginCommand() {
     m_main->setWindowTitle(TFormLogin::captionFor(QStringLiteral("nikdo")));
     m_dm->CurrentUserName = QStringLiteral("nikdo");
     // The inventory hides its prices again; anything going wrong there is ignored.
-    if (QWidget* sklad = m_windows.find(QStringLiteral("FormSklad"))) {
-        auto* prices = sklad->findChild<QAbstractButton*>(QStringLiteral("tlZobrCeny"));
-        if (prices && prices->text() == QStringLiteral("Skrýt ceny")) {
-            try {
-                prices->click();
-            } catch (...) {
-            }
+    if (auto* sklad = m_windows.get<TFormSklad>(QStringLiteral("FormSklad"))) {
+        try {
+            sklad->hidePrices();
+        } catch (...) {
         }
     }
     applyRights(0);

@@ -1,5 +1,8 @@
 #include "cash/ui/FormFiltrPokladny.h"
 
+#include "cash/CashBook.h"
+#include "data/DateTimeText.h"
+
 #include "data/Clock.h"
 #include "data/DataModule.h"
 #include "data/Dialogs.h"
@@ -178,9 +181,15 @@ CashTypeView TFormFiltrPokladny::typeView() const {
 }
 
 QString TFormFiltrPokladny::lastClosingText() const {
-    QWidget* cash = m_windows ? m_windows->find(QStringLiteral("FormPokladna")) : nullptr;
-    auto* label = cash ? cash->findChild<QLabel*>(QStringLiteral("labPoslUz")) : nullptr;
-    return label ? label->text() : QStringLiteral("01.01.1900 00:00:00");
+    // Read from the closings themselves, the same record the cash window shows.
+    LastClosing last;
+    try {
+        if (Database* db = m_dm.database())
+            last = readLastClosing(*db);
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
+    return last.exists ? formatCzechDateTime(last.moment) : QStringLiteral("01.01.1900 00:00:00");
 }
 
 void TFormFiltrPokladny::timeChosen(QRadioButton* button) {

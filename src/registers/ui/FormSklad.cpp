@@ -462,6 +462,11 @@ bool TFormSklad::pricesShown() const {
     return tlZobrCeny->text() == QStringLiteral("Skrýt ceny");
 }
 
+void TFormSklad::hidePrices() {
+    if (pricesShown())
+        tlZobrCenyClick();
+}
+
 QWidget* TFormSklad::codeInfo() const {
     return m_codeInfo && m_codeInfo->isVisible() ? m_codeInfo : nullptr;
 }

@@ -52,6 +52,8 @@ public:
     bool selectionMode() const { return m_selecting; }
     const DetailMode& mode() const { return m_mode; }
     bool pricesShown() const;
+    // Hides the prices when they are shown (a logout leaves nothing for the next user).
+    void hidePrices();
     // The code information popup, when shown.
     QWidget* codeInfo() const;
 
