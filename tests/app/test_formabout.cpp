@@ -128,6 +128,12 @@ void TestFormAbout::shippedChangeList() {
     QVERIFY(!lines.first().startsWith(QStringLiteral("Soubor \"")));
     // Stored in Windows-1250 like every text file of the program, read back as Czech.
     QVERIFY(lines.join(u'\n').contains(QStringLiteral("Okno „O programu“ ukazuje revizi")));
+    // The newest entry is the running version's: the list is kept with each release.
+    const QStringList entries = lines.filter(QRegularExpression(QStringLiteral("^Verze ")));
+    QVERIFY(!entries.isEmpty());
+    const QString newest = QStringLiteral("Verze ") + QStringLiteral(VRN_VERSION);
+    QVERIFY2(entries.first() == newest || entries.first().startsWith(newest + u' '),
+             qPrintable(entries.first()));
 }
 
 QTEST_MAIN(TestFormAbout)
