@@ -39,7 +39,7 @@ int FontCache::Entry::width(const QString& text) const {
             return qRound(metricsF.horizontalAdvance(text)); // rare scripts: shape the text
         float& a = m_advances[u];
         if (a < 0)
-            a = static_cast<float>(metricsF.horizontalAdvance(c));
+            a = static_cast<float>(metricsF.horizontalAdvance(QString(c))); // with spacing
         w += a;
     }
     return qRound(w);

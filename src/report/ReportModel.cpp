@@ -1,6 +1,8 @@
 #include "report/ReportModel.h"
 
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -135,8 +137,24 @@ QFont ReportFont::toQFont() const {
     f.setItalic(Italic);
     f.setUnderline(Underline);
     f.setStrikeOut(StrikeOut);
-    // Reports must measure the same on every machine: no hinting that depends on the screen.
+    // The layouts were measured on screen with every character advancing a whole number of
+    // pixels at the font's pixel size, and give their labels exactly that width; the metric
+    // twins advance by fractions (Courier New's 7 pixels at 12 pixels become 7.2), which would
+    // cut or wrap every caption that fills its label. Advances are made whole here, the same
+    // on screen, on paper and in PDF, where the page is this layout scaled.
     f.setHintingPreference(QFont::PreferNoHinting);
+    if (QFontInfo(f).fixedPitch()) {
+        // One advance for every character: spacing takes up the fraction exactly (1/64 pixel
+        // steps both), while the glyphs keep their unhinted shapes.
+        const qreal advance = QFontMetricsF(f).horizontalAdvance(QLatin1Char('0'));
+        const qreal whole = std::max<qreal>(1, std::round(advance));
+        if (advance > 0 && whole != advance)
+            f.setLetterSpacing(QFont::AbsoluteSpacing, whole - advance);
+    } else {
+        // Proportional faces: each character's own advance is rounded, which full hinting does
+        // (a fixed choice, not the desktop's setting).
+        f.setHintingPreference(QFont::PreferFullHinting);
+    }
     return f;
 }
 

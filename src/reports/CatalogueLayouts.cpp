@@ -207,12 +207,18 @@ remove|DBText51
 remove|DBText52
 remove|DBText53
 remove|DBText54
+remove|Label59
+remove|Label60
+remove|Label61
 item|dbtext|DBText82|450,119,240,17|DSFirmy.Ulice_CP|
 item|dbtext|DBText83|395,140,50,15|DSFirmy.PSC|right
 item|dbtext|DBText84|450,140,240,15|DSFirmy.Obec|
 item|dbtext|DBText85|448,161,70,15|DSFirmy.Telefon|
 item|dbtext|DBText86|556,160,95,15|DSFirmy.Mobil|
 item|dbtext|DBText87|450,180,240,15|DSFirmy.Email|
+item|label|Label59|410,160,35,15|tel.:|
+item|label|Label60|525,160,28,15|GSM:|
+item|label|Label61|395,180,49,15|e-mail:|
 item|dbtext|DBText104|360,61,329,17|DSFirmy.Nazev|centre, bold
 item|dbtext|DBText105|556,100,95,15|DSFirmy.DIC|
 item|label|Label115|525,100,28,15|DIČ:|
@@ -245,6 +251,9 @@ remove|DBText100
 remove|Label73
 remove|Label55
 remove|Label70
+remove|Label59
+remove|Label60
+remove|Label61
 item|shape|Shape90|340,272,355,25|rectangle (fill silver)|
 item|label|Label70|360,275,153,17|Datum splatnosti:|centre, 15 px, bold, background silver
 item|dbtext|DBText230|450,119,240,17|DSFirmy.Ulice_CP|
@@ -253,6 +262,9 @@ item|dbtext|DBText232|450,140,240,15|DSFirmy.Obec|
 item|dbtext|DBText233|448,161,70,15|DSFirmy.Telefon|
 item|dbtext|DBText234|556,160,95,15|DSFirmy.Mobil|
 item|dbtext|DBText235|450,180,240,15|DSFirmy.Email|
+item|label|Label59|410,160,35,15|tel.:|
+item|label|Label60|525,160,28,15|GSM:|
+item|label|Label61|395,180,49,15|e-mail:|
 item|label|Label267|10,644,410,18|Celková částa za pronájem zboží k úhradě:|centre, 16 px, bold
 item|dbtext|DBText249|360,61,329,17|DSFirmy.Nazev|centre, bold
 item|dbtext|DBText250|556,100,95,15|DSFirmy.DIC|

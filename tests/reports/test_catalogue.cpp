@@ -1,5 +1,6 @@
 // The catalogue's sheets generated over a small database without any window: layouts, the
 // running totals of the two lists, the opening hours and the documents' bindings.
+#include "PrintedRuns.h"
 #include "ReportsFixture.h"
 
 #include "data/CzechText.h"
@@ -12,6 +13,9 @@
 #include "reports/ReportFiles.h"
 
 #include <QPainter>
+#include <QProcess>
+#include <QRawFont>
+#include <QStandardPaths>
 #include <QtTest>
 
 using namespace vrn;
@@ -131,6 +135,12 @@ private slots:
     void dueDateCaptionOnThePage();
     void everySheetExportsToText_data();
     void everySheetExportsToText();
+    void captionsFitOnPaper_data();
+    void captionsFitOnPaper();
+    void proportionalCaptionsFitOnPaper_data();
+    void proportionalCaptionsFitOnPaper();
+    void documentPdfHasEveryCaption_data();
+    void documentPdfHasEveryCaption();
 };
 
 void TestCatalogue::sheetsAndCommonSettings() {
@@ -628,4 +638,173 @@ void TestCatalogue::everySheetExportsToText() {
     }
     if (c.sheet(sheet)->bands().size() == 1 && c.sheet(sheet)->bands().front()->Height() == 1047)
         QVERIFY(lines.join(QLatin1Char('\n')).contains(QStringLiteral("010308/")));
+}
+
+namespace {
+
+// A shop with one finished contract of each kind of invoice and a few cash records, the
+// contract numbered "010308/S00n" and chosen for the documents.
+struct DocumentShop : Shop {
+    DocumentShop() {
+        contract(QStringLiteral("010308/S001"), customer, 0, "1000", "500", true, "0", "21");
+        contract(QStringLiteral("010308/S002"), customer, 0, "1000", "500", true, "14", "21");
+        contract(QStringLiteral("010308/S003"), customer, company, "1000", "500", true, "0", "21");
+        contract(QStringLiteral("010308/S004"), customer, company, "1000", "500", true, "14", "21");
+        for (int i = 0; i < 3; ++i)
+            cash("Vklad", "100");
+    }
+    // The contract whose invoice (or contract form) the sheet prints.
+    QString contractFor(const QString& sheet) const {
+        static const QHash<QString, QString> numbers = {
+            {QStringLiteral("Sest_FakturaOsoba"), QStringLiteral("010308/S001")},
+            {QStringLiteral("Sest_FakturaOsoba_Prev"), QStringLiteral("010308/S002")},
+            {QStringLiteral("Sest_FakturaFirma"), QStringLiteral("010308/S003")},
+            {QStringLiteral("Sest_FakturaFirma_Prev"), QStringLiteral("010308/S004")},
+        };
+        return numbers.value(sheet, QStringLiteral("010308/S004"));
+    }
+    void choose(const QString& sheet) {
+        QVERIFY(locateContract(*dm, contractFor(sheet)));
+        narrowToContractParties(*dm);
+    }
+};
+
+} // namespace
+
+void TestCatalogue::captionsFitOnPaper_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<int>("dpi");
+    for (const QString& name : ReportCatalogue::sheetNames()) {
+        QTest::newRow(qPrintable(name + QStringLiteral(" 600 dpi"))) << name << 600;
+        QTest::newRow(qPrintable(name + QStringLiteral(" 1200 dpi"))) << name << 1200;
+    }
+}
+
+// The layouts give each label the width of its caption in whole-pixel character advances;
+// on paper every caption prints whole, on one line unless the label wraps, inside its label.
+void TestCatalogue::captionsFitOnPaper() {
+    QFETCH(QString, sheet);
+    QFETCH(int, dpi);
+    DocumentShop s;
+    s.choose(sheet);
+    ReportCatalogue c(*s.dm);
+    int checked = 0;
+    const QStringList cut = cutCaptions(*c.sheet(sheet), &s.clock, dpi, &checked);
+    clearDocumentFilters(*s.dm);
+    QVERIFY(checked > 0);
+    QVERIFY2(cut.isEmpty(),
+             qPrintable(QStringLiteral("%1 of %2 cut:\n").arg(cut.size()).arg(checked) +
+                        cut.join(QLatin1Char('\n'))));
+}
+
+void TestCatalogue::proportionalCaptionsFitOnPaper_data() {
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("bold");
+    for (const char* face : {"Arial", "MS Sans Serif", "Tahoma", "Times New Roman", "Courier New"})
+        for (int px : {9, 11, 12, 13, 15, 16})
+            for (bool bold : {false, true})
+                QTest::addRow("%s %d px%s", face, px, bold ? " bold" : "")
+                    << QString::fromLatin1(face) << px << bold;
+}
+
+// Labels measured as the layouts' platform measured them (each character's advance rounded to
+// whole pixels at the font's size) print whole in every face the layouts name.
+void TestCatalogue::proportionalCaptionsFitOnPaper() {
+    QFETCH(QString, face);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    installFontSubstitutes();
+    const QStringList captions = {QStringLiteral("Počátek a konec pronájmu:"),
+                                  QStringLiteral("Celková doba pronájmu:"),
+                                  QStringLiteral("Fakturováno dní:"),
+                                  QStringLiteral("Razítko a podpis zástupce půjčovny"),
+                                  QStringLiteral("Vrácené kauce:"),
+                                  QStringLiteral("Smlouva o pronájmu zboží číslo"),
+                                  QStringLiteral("Základ DPH 21%:"),
+                                  QStringLiteral("Datum splatnosti:"),
+                                  QStringLiteral("ŽLUŤOUČKÝ KŮŇ ÚPĚL ĎÁBELSKÉ ÓDY"),
+                                  QStringLiteral("Míle, illi, wolf W")};
+    // The oracle, as a TrueType scaler works: each advance in font units scaled to 1/64 pixel,
+    // then rounded to a whole pixel.
+    QFont design(face);
+    design.setPixelSize(pixels);
+    design.setBold(bold);
+    QRawFont raw = QRawFont::fromFont(design);
+    QVERIFY(raw.isValid());
+    const qreal units = raw.unitsPerEm();
+    raw.setPixelSize(units);
+    auto advance = [&](QChar ch) {
+        const QList<quint32> glyphs = raw.glyphIndexesForString(QString(ch));
+        const QList<QPointF> a = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        const qint64 sixtyFourths = qRound64(a.value(0).x() * pixels * 64 / units);
+        return int((sixtyFourths + 32) / 64);
+    };
+    TTiskoveSestavy sheet;
+    TPruhReportu* band =
+        sheet.addBand(rbZahlaviStranky, 40 * int(captions.size()), QStringLiteral("B"));
+    int top = 5;
+    for (const QString& caption : captions) {
+        int width = 0;
+        for (const QChar ch : caption)
+            width += advance(ch);
+        auto* label = band->add<TLabel>();
+        label->Name = caption;
+        label->Caption = caption;
+        label->Font = ReportFont(face, pixels, bold);
+        label->Left = 10;
+        label->Top = top;
+        label->Width = width;
+        label->Height = pixels + 6;
+        top += 40;
+    }
+    const FixedClock clock(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
+    const QStringList cut = cutCaptions(sheet, &clock, 600);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+}
+
+void TestCatalogue::documentPdfHasEveryCaption_data() {
+    QTest::addColumn<QString>("sheet");
+    for (const char* name : {"Sest_Smlouva", "Sest_FakturaOsoba", "Sest_FakturaOsoba_Prev",
+                             "Sest_FakturaFirma", "Sest_FakturaFirma_Prev"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// The text of a document's PDF, as a reader extracts it, holds every caption of the document
+// whole: the cut ones lost their last words.
+void TestCatalogue::documentPdfHasEveryCaption() {
+    QFETCH(QString, sheet);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext (poppler-utils) is not installed");
+    DocumentShop s;
+    s.choose(sheet);
+    ReportCatalogue c(*s.dm);
+    TTiskoveSestavy& form = *c.sheet(sheet);
+    const GeneratedPages pages = generateReportPages(form, &s.clock);
+    clearDocumentFilters(*s.dm);
+    const QString file = s.dir + QStringLiteral("doc.pdf");
+    writeReportPdf(pages.pages, pages.sheetSize, reportPaper(form.Tiskarna), sheet, file);
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-raw"), file, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 0);
+    const QString text = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+
+    QStringList missing;
+    int captions = 0;
+    for (const auto& band : form.bands())
+        for (const auto& item : band->items()) {
+            if (item->kind() != ItemKind::Label)
+                continue;
+            const QString caption = static_cast<const TLabel&>(*item).Caption.simplified();
+            if (caption.isEmpty())
+                continue;
+            ++captions;
+            if (!text.contains(caption))
+                missing << caption;
+        }
+    QVERIFY(captions > 30);
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(missing.join(QLatin1Char('\n')) + QStringLiteral("\n---\n") + text));
 }
