@@ -24,7 +24,8 @@ QString formatTemplate(const FieldDef& f) {
     switch (f.type) {
     case FieldType::Date:
     case FieldType::DateTime:
-        return fieldDisplayText(f, 39512.0); // a date; a time of day comes from the sample
+        // A date with a time of day of two-digit parts, for formats that show one.
+        return fieldDisplayText(f, 39512.0 + 86399.0 / 86400.0);
     case FieldType::Boolean: {
         const QString yes = fieldDisplayText(f, true);
         const QString no = fieldDisplayText(f, false);
@@ -39,14 +40,21 @@ QString formatTemplate(const FieldDef& f) {
     }
 }
 
-// Sizes each column to its title and to the display width of its values.
+// Sizes each column to its title and to the display width of its values, each in the font it
+// is drawn with (a window may draw whole rows bold).
 void fitColumnsToContents(QTableView& grid, const TableModel& model) {
     const QFontMetrics fm(grid.font());
+    QFont boldFont = grid.font();
+    boldFont.setBold(true);
+    const QFontMetrics bold(boldFont);
+    // The template is measured bold when the window draws cells of its own.
+    const QFontMetrics& templateMetrics = model.onDrawCell ? bold : fm;
     // The delegate's margins around a cell's text, and a little air.
     const int padding =
         2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 6;
     const TableDef& def = model.table().def();
     const int rows = qMin(model.rowCount(), kSampleRows);
+    const int limit = kMaxColumnChars * fm.averageCharWidth();
     for (int c = 0; c < model.columnCount(); ++c) {
         // Every title fits its column.
         int width = qMax(grid.horizontalHeader()->sectionSizeHint(c) + 8,
@@ -54,15 +62,16 @@ void fitColumnsToContents(QTableView& grid, const TableModel& model) {
         const int index = def.fieldIndex(model.fieldAt(c));
         if (index >= 0) {
             const FieldDef& f = def.fields.at(index);
-            const int chars = f.type == FieldType::String && f.size > 0
-                                  ? qMin(f.size, kMaxColumnChars)
-                                  : kMaxColumnChars;
-            const int limit = chars * fm.averageCharWidth();
-            int content = fm.horizontalAdvance(formatTemplate(f));
-            for (int r = 0; r < rows; ++r)
-                content =
-                    qMax(content,
-                         qMin(limit, fm.horizontalAdvance(model.index(r, c).data().toString())));
+            int content = templateMetrics.horizontalAdvance(formatTemplate(f));
+            for (int r = 0; r < rows; ++r) {
+                const QModelIndex i = model.index(r, c);
+                const QVariant font = i.data(Qt::FontRole);
+                const int w =
+                    font.isValid()
+                        ? QFontMetrics(font.value<QFont>()).horizontalAdvance(i.data().toString())
+                        : fm.horizontalAdvance(i.data().toString());
+                content = qMax(content, qMin(limit, w));
+            }
             if (content > 0)
                 width = qMax(width, content + padding);
         }
@@ -121,6 +130,11 @@ bool DBGrid::saveLayout(QString* error) const {
 }
 
 void DBGrid::showEvent(QShowEvent* event) {
+    // Sized again on the first showing: the window's cell drawing (bold rows) and the data are
+    // in place only now.
+    if (!m_layoutLoaded && !m_shownOnce)
+        fitColumnsToContents(*this, *m_model);
+    m_shownOnce = true;
     QTableView::showEvent(event);
     followTable();
 }

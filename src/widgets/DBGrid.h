@@ -43,6 +43,7 @@ private:
     TableModel* m_model = nullptr;
     QString m_layoutPath;
     bool m_layoutLoaded = false;
+    bool m_shownOnce = false;
     mutable bool m_layoutSaved = false;
     bool m_syncing = false;
     bool m_indexOnTitleClick = true;

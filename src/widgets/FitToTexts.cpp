@@ -1,7 +1,11 @@
 #include "widgets/FitToTexts.h"
 
+#include "data/FieldValue.h"
+#include "data/Schema.h"
+
 #include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
@@ -9,9 +13,6 @@
 #include <QWidget>
 
 #include <algorithm>
-
-#include <QFontMetrics>
-#include <QWidget>
 
 namespace vrn {
 
@@ -47,6 +48,50 @@ void placeCentred(QWidget* window, QWidget* owner) {
     const int y = std::clamp(centre.y() - size.height() / 2, avail.top() + title,
                              std::max(avail.top() + title, avail.bottom() + 1 - size.height()));
     window->move(x, y);
+}
+
+void resizeToContents(QWidget* window, const QSize& designed) {
+    window->ensurePolished();
+    QSize size = designed.expandedTo(window->sizeHint()).expandedTo(window->minimumSizeHint());
+    QScreen* screen = window->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect avail = screen->availableGeometry();
+        // The frame is not known before the window is mapped: leave room for it.
+        const int title = std::max(window->style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                                   2 * window->fontMetrics().height());
+        const int border = 2 * window->style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+        size = size.boundedTo(QSize(avail.width() - border, avail.height() - title - border));
+    }
+    window->resize(size);
+}
+
+QString widestText(const FieldDef& field, int maxChars) {
+    // Short codes (numbers, birth and registration numbers) are mostly digits.
+    constexpr int kCodeChars = 12;
+    switch (field.type) {
+    case FieldType::Date:
+    case FieldType::DateTime:
+        // 28.12.2008 23:59:59: every part two digits wide.
+        return fieldDisplayText(field, 39810.0 + 86399.0 / 86400.0);
+    case FieldType::Currency:
+        return fieldDisplayText(field, qint64(-99'999'9900)); // -99 999,99 in ten-thousandths
+    case FieldType::Float:
+        return field.format.isEmpty() ? QStringLiteral("-9999,99")
+                                      : fieldDisplayText(field, -99999.99);
+    case FieldType::String:
+        if (field.size > 0 && field.size <= kCodeChars)
+            return QString(field.size, QLatin1Char('0'));
+        return QString(field.size > 0 ? std::min(field.size, maxChars) : maxChars,
+                       QLatin1Char('n'));
+    case FieldType::Boolean:
+        return fieldDisplayText(field, false).size() > fieldDisplayText(field, true).size()
+                   ? fieldDisplayText(field, false)
+                   : fieldDisplayText(field, true);
+    default:
+        return fieldDisplayText(field, 999999);
+    }
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "widgets/FormInfo.h"
 
+#include "widgets/FitToTexts.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFrame>
@@ -48,7 +50,7 @@ TFormInfo::TFormInfo(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Frameless
     UK->setTextVisible(false);
     layout->addWidget(IL);
     layout->addWidget(UK);
-    resize(420, 90);
+    resizeToContents(this, QSize(420, 90));
 }
 
 void TFormInfo::showEvent(QShowEvent* event) {

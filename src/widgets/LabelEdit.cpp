@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 
 namespace vrn {
 
@@ -72,6 +73,7 @@ int TKVBLabelEdit::maxLength() const {
 
 void TKVBLabelEdit::setMaxLength(int length) {
     m_edit->setMaxLength(length > 0 ? length : 32767);
+    updateGeometry();
 }
 
 void TKVBLabelEdit::setPasswordChar(QChar c) {
@@ -92,7 +94,17 @@ void TKVBLabelEdit::setReadOnly(bool readOnly) {
 
 QSize TKVBLabelEdit::sizeHint() const {
     const QSize e = m_edit->sizeHint();
-    return QSize(m_labelWidth + m_gap + qMax(e.width(), 120), qMax(e.height(), m_labelHeight));
+    // Room for as many ordinary letters as the field takes (a long note: the first forty, the
+    // rest scrolls), besides the frame and the field's own margins.
+    constexpr int kMostChars = 40;
+    int width = qMax(e.width(), 120);
+    if (const int chars = maxLength(); chars > 0) {
+        const int frame = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6;
+        const int text = m_edit->fontMetrics().horizontalAdvance(
+            QString(qMin(chars, kMostChars), QLatin1Char('n')));
+        width = qMax(width, text + frame);
+    }
+    return QSize(m_labelWidth + m_gap + width, qMax(e.height(), m_labelHeight));
 }
 
 bool TKVBLabelEdit::eventFilter(QObject* watched, QEvent* event) {

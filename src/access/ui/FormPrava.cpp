@@ -6,6 +6,7 @@
 #include "settings/IniFile.h"
 #include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/WindowPlacementUi.h"
@@ -84,7 +85,7 @@ TFormPrava::TFormPrava(TDM& dm, Dialogs& dialogs, IniFile* setup, AppWindows* wi
     connect(GridPrava, &DBGrid::titleClicked, this,
             [this](int, const QString& field) { GridPravaTitleClick(field); });
 
-    resize(680, 420);
+    resizeToContents(this, QSize(680, 420));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

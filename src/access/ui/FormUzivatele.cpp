@@ -9,6 +9,7 @@
 #include "data/Error.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/WindowPlacementUi.h"
@@ -114,7 +115,7 @@ TFormUzivatele::TFormUzivatele(TDM& dm, Dialogs& dialogs, IniFile* setup, QWidge
         return askNewBuiltinPassword(m_dialogs, this, account, first, second);
     };
 
-    resize(560, 460);
+    resizeToContents(this, QSize(560, 460));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

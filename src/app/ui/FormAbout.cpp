@@ -1,5 +1,6 @@
 #include "app/ui/FormAbout.h"
 
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 
 #include <QFormLayout>
@@ -69,7 +70,7 @@ TFormAbout::TFormAbout(const QString& programDir, const QString& programFilePath
     connect(tlZavrit, &QPushButton::clicked, this, &QWidget::close);
 
     fillVersion(currentVersionInfo());
-    resize(520, 420);
+    resizeToContents(this, QSize(520, 420));
 }
 
 QLabel* TFormAbout::valueLabel(const QString& caption) const {

@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -103,7 +104,10 @@ TFormVRN::TFormVRN(const QString& programDir, Dialogs& dialogs, AppWindows& wind
     if (QScreen* screen = QApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();
         move(avail.topLeft());
-        resize(qMax(kClientWidth, avail.width()), height());
+        // Its frame included (not known before the window is mapped; window managers draw a few
+        // pixels), so that it does not reach past the screen's edge.
+        const int frame = 2 * qMax(4, style()->pixelMetric(QStyle::PM_DefaultFrameWidth));
+        resize(avail.width() - frame, height());
     }
     FormResize();
 }

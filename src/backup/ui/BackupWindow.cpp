@@ -1,6 +1,7 @@
 #include "backup/ui/BackupWindow.h"
 
 #include "data/UiHooks.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 
 #include <QCloseEvent>
@@ -79,7 +80,7 @@ TBackupWindow::TBackupWindow(EventPump& pump, const QString& actionText, const Q
     buttons->addWidget(Button1);
     layout->addLayout(buttons);
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
-    resize(480, 420);
+    resizeToContents(this, QSize(480, 420));
     centerOnScreen(this);
 }
 

@@ -9,6 +9,7 @@
 #include "data/Error.h"
 #include "settings/IniFile.h"
 #include "widgets/AppWindows.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/RecordTools.h"
 #include "widgets/WindowPlacementUi.h"
@@ -133,7 +134,7 @@ TFormFiltrPokladny::TFormFiltrPokladny(TDM& dm, Dialogs& dialogs, Clock& clock, 
     connect(tlNefiltrovatPokl, &QPushButton::clicked, this,
             &TFormFiltrPokladny::tlNefiltrovatPoklClick);
 
-    resize(420, 460);
+    resizeToContents(this, QSize(420, 460));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

@@ -15,6 +15,7 @@
 #include "settings/IniFile.h"
 #include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/RecordTools.h"
 #include "widgets/WindowPlacementUi.h"
@@ -200,7 +201,7 @@ TFormPokladna::TFormPokladna(TDM& dm, Dialogs& dialogs, Clock& clock, EventPump&
     });
     kasa.addListener(m_bookings.get());
 
-    resize(900, 520);
+    resizeToContents(this, QSize(900, 520));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

@@ -4,6 +4,7 @@
 #include "cash/CashState.h"
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/WindowPlacementUi.h"
 
@@ -90,7 +91,7 @@ TFormStavPokladny::TFormStavPokladny(IniFile* setup, AppWindows* windows, QWidge
     connect(tlTiskni, &QPushButton::clicked, this, &TFormStavPokladny::tlTiskniClick);
     connect(Button1, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(360, 320);
+    resizeToContents(this, QSize(360, 320));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

@@ -6,6 +6,7 @@
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/RecordTools.h"
 #include "widgets/WindowPlacementUi.h"
@@ -71,7 +72,7 @@ TFormUzaverky::TFormUzaverky(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTo
     connect(GridUzaverky, &DBGrid::titleClicked, this,
             [this](int, const QString& field) { sortByColumn(field); });
 
-    resize(900, 420);
+    resizeToContents(this, QSize(900, 420));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

@@ -5,6 +5,7 @@
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "settings/IniFile.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/RecordTools.h"
 #include "widgets/WindowPlacementUi.h"
@@ -157,7 +158,7 @@ TFormFiltrSmluv::TFormFiltrSmluv(TDM& dm, Dialogs& dialogs, Clock& clock, IniFil
     connect(tlNefiltrovatPokl, &QPushButton::clicked, this,
             &TFormFiltrSmluv::tlNefiltrovatPoklClick);
 
-    resize(520, 330);
+    resizeToContents(this, QSize(520, 330));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

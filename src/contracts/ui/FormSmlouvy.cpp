@@ -18,6 +18,7 @@
 #include "settings/IniFile.h"
 #include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/RecordTools.h"
@@ -113,7 +114,7 @@ TFormSmlouvy::TFormSmlouvy(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* set
 
     m_scrollHandler = dm.tabSmlouvy->addAfterScroll([this](Table&) { fillDetail(); });
 
-    resize(736, 485);
+    resizeToContents(this, QSize(736, 485));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);
@@ -241,20 +242,45 @@ void TFormSmlouvy::buildRegister() {
         label->setBuddy(value);
         value->setObjectName(QStringLiteral("DB") + QString::fromLatin1(r.field));
         value->setMinimumWidth(60);
+        const int index = t.def().fieldIndex(QString::fromLatin1(r.field));
+        const QString widest =
+            index >= 0 ? widestText(t.def().fields.at(index)) : QStringLiteral("-99 999,99 Kč");
+        if (auto* l = qobject_cast<ValueLabel*>(value))
+            l->setReserve(widest);
+        else if (auto* b = qobject_cast<ValueButton*>(value))
+            b->setReserve(widest);
         grid->addWidget(label, r.row, r.column * 2, Qt::AlignRight);
-        grid->addWidget(value, r.row, r.column * 2 + 1);
+        // The buttons that change the customer or the company stand right beside the birth
+        // number and the VAT number, however wide the window.
+        QPushButton* change = nullptr;
+        if (is(QString::fromLatin1(r.field), "RC")) {
+            tlZMZakaznika = new QPushButton(QStringLiteral("..."), panel);
+            tlZMZakaznika->setObjectName(QStringLiteral("tlZMZakaznika"));
+            tlZMZakaznika->setAccessibleDescription(
+                QStringLiteral("Změna zákazníka uložené smlouvy"));
+            change = tlZMZakaznika;
+        } else if (is(QString::fromLatin1(r.field), "DIC")) {
+            tlZMFirmu = new QPushButton(QStringLiteral("..."), panel);
+            tlZMFirmu->setObjectName(QStringLiteral("tlZMFirmu"));
+            tlZMFirmu->setAccessibleDescription(QStringLiteral("Změna firmy uložené smlouvy"));
+            change = tlZMFirmu;
+        }
+        if (change) {
+            change->setMaximumWidth(28);
+            auto* cell = new QHBoxLayout;
+            cell->setSpacing(2);
+            cell->addWidget(value);
+            cell->addWidget(change);
+            cell->addStretch(1);
+            grid->addLayout(cell, r.row, r.column * 2 + 1);
+        } else {
+            grid->addWidget(value, r.row, r.column * 2 + 1);
+        }
         m_detail.insert(QString::fromLatin1(r.field).toLower(), value);
     }
-    tlZMZakaznika = new QPushButton(QStringLiteral("..."), panel);
-    tlZMZakaznika->setObjectName(QStringLiteral("tlZMZakaznika"));
-    tlZMZakaznika->setAccessibleDescription(QStringLiteral("Změna zákazníka uložené smlouvy"));
-    tlZMZakaznika->setMaximumWidth(28);
-    grid->addWidget(tlZMZakaznika, 1, 5, Qt::AlignLeft);
-    tlZMFirmu = new QPushButton(QStringLiteral("..."), panel);
-    tlZMFirmu->setObjectName(QStringLiteral("tlZMFirmu"));
-    tlZMFirmu->setAccessibleDescription(QStringLiteral("Změna firmy uložené smlouvy"));
-    tlZMFirmu->setMaximumWidth(28);
-    grid->addWidget(tlZMFirmu, 2, 7, Qt::AlignLeft);
+    // A wider window widens the empty column after the last one: the values and their captions
+    // stay together.
+    grid->setColumnStretch(8, 1);
     connect(tlZMZakaznika, &QPushButton::clicked, this, &TFormSmlouvy::tlZMZakaznikaClick);
     connect(tlZMFirmu, &QPushButton::clicked, this, &TFormSmlouvy::tlZMFirmuClick);
     v->addWidget(panel);

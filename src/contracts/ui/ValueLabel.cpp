@@ -2,6 +2,8 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
+
 namespace vrn {
 
 namespace {
@@ -31,9 +33,16 @@ void ValueLabel::setValue(const QString& value) {
     updateGeometry();
 }
 
+void ValueLabel::setReserve(const QString& widest) {
+    m_reserve = widest;
+    updateGeometry();
+}
+
 QSize ValueLabel::sizeHint() const {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_value) + 2, QLabel::sizeHint().height()};
+    const int text = std::max(fm.horizontalAdvance(m_value), fm.horizontalAdvance(m_reserve));
+    return {text + 2 + contentsMargins().left() + contentsMargins().right(),
+            QLabel::sizeHint().height()};
 }
 
 QSize ValueLabel::minimumSizeHint() const {
@@ -67,9 +76,15 @@ void ValueButton::setValue(const QString& value) {
     updateGeometry();
 }
 
+void ValueButton::setReserve(const QString& widest) {
+    m_reserve = widest;
+    updateGeometry();
+}
+
 QSize ValueButton::sizeHint() const {
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(m_value) + kButtonPadding, QPushButton::sizeHint().height()};
+    const int text = std::max(fm.horizontalAdvance(m_value), fm.horizontalAdvance(m_reserve));
+    return {text + kButtonPadding, QPushButton::sizeHint().height()};
 }
 
 QSize ValueButton::minimumSizeHint() const {

@@ -14,6 +14,9 @@ public:
     ValueLabel(const QString& caption, QWidget* parent = nullptr);
     const QString& value() const { return m_value; }
     void setValue(const QString& value);
+    // The widest value the place is meant for: the window's default size makes room for it
+    // whatever the current record holds.
+    void setReserve(const QString& widest);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -23,6 +26,7 @@ protected:
 private:
     void showValue();
     QString m_value;
+    QString m_reserve;
 };
 
 // A shown value that opens its editor or chooser when pressed: a flat button, so the keyboard
@@ -33,6 +37,9 @@ public:
     ValueButton(const QString& caption, QWidget* parent = nullptr);
     const QString& value() const { return m_value; }
     void setValue(const QString& value);
+    // The widest value the place is meant for: the window's default size makes room for it
+    // whatever the current record holds.
+    void setReserve(const QString& widest);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -42,6 +49,7 @@ protected:
 private:
     void showValue();
     QString m_value;
+    QString m_reserve;
 };
 
 } // namespace vrn

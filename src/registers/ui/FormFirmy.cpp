@@ -9,6 +9,7 @@
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/RecordTools.h"
@@ -204,7 +205,7 @@ TFormFirmy::TFormFirmy(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* t
             tlNove->setFocus();
     });
 
-    resize(760, 560);
+    resizeToContents(this, QSize(760, 560));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

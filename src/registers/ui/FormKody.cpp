@@ -8,6 +8,7 @@
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/RecordTools.h"
@@ -113,7 +114,7 @@ TFormKody::TFormKody(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* too
 
     m_afterScroll = kody.addAfterScroll([this](Table&) { emit currentCodeChanged(currentCode()); });
 
-    resize(420, 460);
+    resizeToContents(this, QSize(420, 460));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

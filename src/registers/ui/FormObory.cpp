@@ -8,6 +8,7 @@
 #include "reports/ui/PrintCalls.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/RecordTools.h"
 #include "widgets/WindowPlacementUi.h"
@@ -65,7 +66,7 @@ TFormObory::TFormObory(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* t
     connect(tlTiskSeznamu, &QPushButton::clicked, this, &TFormObory::tlTiskSeznamuClick);
     connect(tlZavrit, &QPushButton::clicked, this, &QWidget::close);
 
-    resize(380, 420);
+    resizeToContents(this, QSize(380, 420));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

@@ -11,6 +11,7 @@
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
 #include "widgets/EnterPressesButton.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/Hints.h"
 #include "widgets/LabelEdit.h"
@@ -101,7 +102,7 @@ TFormSklad::TFormSklad(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* setup, 
     buildList();
     buildDetail();
 
-    resize(900, 620);
+    resizeToContents(this, QSize(900, 620));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

@@ -11,6 +11,7 @@
 #include "settings/IniFile.h"
 #include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/RecordTools.h"
@@ -216,7 +217,7 @@ TFormZakaznici::TFormZakaznici(TDM& dm, Dialogs& dialogs, IniFile* setup, Record
             tlNove->setFocus();
     });
 
-    resize(760, 600);
+    resizeToContents(this, QSize(760, 600));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

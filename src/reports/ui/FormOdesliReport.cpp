@@ -3,6 +3,7 @@
 #include "data/Dialogs.h"
 #include "data/MailHandover.h"
 #include "reports/ui/FormNahledSestavy.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/WindowPlacementUi.h"
 #include "widgets/ZobrazeniReportu.h"
 
@@ -81,7 +82,7 @@ TformOdesliReport::TformOdesliReport(Dialogs& dialogs, IniFile* setup, QWidget* 
     buttons->addWidget(SBPosliZpravu);
     buttons->addWidget(SBZrusSendMail);
     layout->addLayout(buttons);
-    resize(420, 320);
+    resizeToContents(this, QSize(420, 320));
 }
 
 TformOdesliReport::~TformOdesliReport() = default;

@@ -7,6 +7,7 @@
 #include "settings/BackupSettings.h"
 #include "settings/IniFile.h"
 #include "settings/ui/ServerConnectionDialog.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/WindowPlacementUi.h"
@@ -255,7 +256,7 @@ TFormParametry::TFormParametry(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile*
     connect(spVyberAdresar, &QPushButton::clicked, this, &TFormParametry::spVyberAdresarClick);
     connect(tlNastavServer, &QPushButton::clicked, this, &TFormParametry::tlNastavServerClick);
 
-    resize(560, 560);
+    resizeToContents(this, QSize(560, 560));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

@@ -4,6 +4,7 @@
 #include "data/Error.h"
 #include "data/Table.h"
 #include "settings/IniFile.h"
+#include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/WindowPlacementUi.h"
 
@@ -118,7 +119,7 @@ TFormFiltrDB::TFormFiltrDB(Dialogs& dialogs, IniFile* setup, QWidget* parent)
 
     hideValueInputs();
     TlPridatF->setEnabled(false);
-    resize(620, 460);
+    resizeToContents(this, QSize(620, 460));
     centerOnScreen(this);
     if (m_setup)
         restoreWindowPlacement(this, *m_setup, kSection);

@@ -5,6 +5,7 @@
 #include "data/Table.h"
 #include "settings/IniFile.h"
 #include "widgets/DBGrid.h"
+#include "widgets/FitToTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -77,7 +78,7 @@ TFormHledacDB::TFormHledacDB(const QString& programDir, Dialogs& dialogs, QWidge
         if (!chKomplet->isChecked() && CastiSlov->isChecked())
             find(true);
     });
-    resize(360, 280);
+    resizeToContents(this, QSize(360, 280));
 }
 
 TFormHledacDB::~TFormHledacDB() = default;
