@@ -266,6 +266,49 @@ def every_list(vrn, main, r, when):
         v.wait_for(caption + " to close", lambda: cb.closed(vrn, caption), 5)
 
 
+def enter_saves_a_code(vrn, main, r):
+    """Enter in the last field moves to "Uložit změny"; a second Enter presses it."""
+    vrn.click(main, "Kódy")
+    win = vrn.window("Kódy zboží...")
+    vrn.click(win, "Nová kategorie")
+    vrn.field(win, "Kód:", "77")
+    popis = vrn.field(win, "Popis:", "Lešení a žebříky")
+    vrn.focus(popis)
+    v.key("End")
+    v.key("Return")
+    save = vrn.button(win, "Uložit změny")
+    focused = v.wait_for("the focus on Uložit změny", lambda: save.getState().contains(
+        v.pyatspi.STATE_FOCUSED), 3)
+    r.ok(bool(focused), "Enter in Popis moves to Uložit změny")
+    v.key("Return")
+    time.sleep(0.5)
+    msg = cc.maybe_answer(vrn, "OK", timeout=1)
+    r.ok(msg is None and "Lešení a žebříky" in cells(vrn, win, "Kódy zboží"),
+         "a second Enter saves the code (message %r)" % msg)
+    vrn.click(win, "Zavřít")
+
+
+def chooser_opens_on_its_list(vrn, main, r):
+    vrn.click(main, "Smlouvy")
+    win = vrn.window(CONTRACTS)
+    vrn.click(win, "Nová smlouva")
+    for button, caption, table in (("Zákazník", "Zákazníci...", "Seznam zákazníků"),
+                                   ("Zboží", "Sklad zboží...", "Sklad zboží")):
+        vrn.click(win, button)
+        chooser = vrn.window(caption)
+        listed = vrn.find(chooser, "table", table, timeout=3)
+        pick = vrn.button(chooser, "Vybrat", timeout=3)
+        r.ok(v.showing(listed) and v.showing(pick),
+             "%s opens to choose on its list with Vybrat" % caption)
+        print("     shot", vrn.shot("i_chooser_" + button))
+        vrn.click(chooser, "Vybrat")
+        v.wait_for(caption + " to close", lambda: cb.closed(vrn, caption), 5)
+        cc.maybe_answer(vrn, "Ne", timeout=1)
+    vrn.click(win, "Zrušit tvorbu dokladu")
+    cc.maybe_answer(vrn, "Ano")
+    vrn.click(win, "Zavřít")
+
+
 def few_rights(vrn, main, r):
     """A user with the lowest level logs in and meets refusals, not faults."""
     vrn.menu("Soubor", "Práva uživatelů")
@@ -317,6 +360,8 @@ def main():
         print("     shot", vrn.shot("0_main"))
         steps = [("contracts", lambda: contracts_day(vrn, main_win, r)),
                  ("preview", lambda: preview_stays_on_top(vrn, main_win, r)),
+                 ("choosers", lambda: chooser_opens_on_its_list(vrn, main_win, r)),
+                 ("enter", lambda: enter_saves_a_code(vrn, main_win, r)),
                  ("cash", lambda: cash_day(vrn, main_win, r)),
                  ("settings", lambda: cb.check_settings(vrn, r)),
                  ("backup", lambda: cb.check_backup_restore(vrn, main_win, r)),
