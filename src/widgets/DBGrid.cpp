@@ -1,8 +1,11 @@
 #include "widgets/DBGrid.h"
 
 #include "data/FieldValue.h"
+#include "widgets/Accessibility.h"
+#include "widgets/GridAccessible.h"
 #include "widgets/GridLayoutFile.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyle>
@@ -75,6 +78,7 @@ void fitColumnsToContents(QTableView& grid, const TableModel& model) {
 DBGrid::DBGrid(Table& table, QList<TableModel::Column> columns, const QString& layoutPath,
                QWidget* parent)
     : QTableView(parent), m_layoutPath(layoutPath) {
+    installAccessibility();
     m_model = new TableModel(table, std::move(columns), this);
     setModel(m_model);
     setEditTriggers(NoEditTriggers);
@@ -123,6 +127,34 @@ bool DBGrid::saveLayout(QString* error) const {
 void DBGrid::showEvent(QShowEvent* event) {
     QTableView::showEvent(event);
     followTable();
+}
+
+namespace {
+
+void announce(DBGrid* grid, QAccessible::Event kind, const QModelIndex& index) {
+    const int child = gridAccessibleChild(grid, index);
+    if (child < 0)
+        return;
+    QAccessibleEvent event(grid, kind);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+// QTableView's own versions would announce with child numbers of every row of the table.
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous);
+    if (QAccessible::isActive() && current.isValid() && hasFocus())
+        announce(this, QAccessible::Focus, current);
+}
+
+void DBGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    announce(this, QAccessible::SelectionAdd, selected.indexes().value(0));
+    announce(this, QAccessible::SelectionRemove, deselected.indexes().value(0));
 }
 
 void DBGrid::followTable() {
