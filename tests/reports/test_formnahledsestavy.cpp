@@ -108,6 +108,7 @@ private slots:
     void goToPage();
     void zoomPanel();
     void exports();
+    void exportFailureIsReported_data();
     void exportFailureIsReported();
     void mail();
     void mailWithoutMailProgram();
@@ -211,14 +212,32 @@ void TestFormNahledSestavy::exports() {
     w.dialogs.verify();
 }
 
+void TestFormNahledSestavy::exportFailureIsReported_data() {
+    QTest::addColumn<bool>("image");
+    QTest::newRow("text") << false;
+    QTest::newRow("image") << true;
+}
+
+// The box says in Czech what failed and why; the system's own words are only in its details.
 void TestFormNahledSestavy::exportFailureIsReported() {
+    QFETCH(bool, image);
     Windows w(3);
     QVERIFY(print::goodsList(w.registry, false));
-    const QString target = w.dir + QStringLiteral("chybi/x.txt");
+    const QString folder = w.dir + QStringLiteral("chybi");
+    const QString target = folder + (image ? QStringLiteral("/x.png") : QStringLiteral("/x.txt"));
+    const QString why = QStringLiteral("Složka „%1“ neexistuje.").arg(folder);
     w.dialogs.expectSaveFile(target).expectMessage(
-        MessageKind::Error, QStringLiteral("Soubor „%1“ nelze uložit.").arg(target));
-    w.preview.SBExportTXTClick();
+        MessageKind::Error,
+        image ? QStringLiteral("Došlo k chybě při exportu obrázku!\rChybová zpráva:") + why
+              : QStringLiteral("Soubor „%1“ nelze uložit.\r%2").arg(target, why));
+    if (image)
+        w.preview.SBImageClick();
+    else
+        w.preview.SBExportTXTClick();
     QVERIFY(!QFile::exists(target));
+    QCOMPARE(w.dialogs.details().size(), 1);
+    QVERIFY2(w.dialogs.details().first().contains(QStringLiteral("No such file")),
+             qPrintable(w.dialogs.details().first()));
     w.dialogs.verify();
 }
 
