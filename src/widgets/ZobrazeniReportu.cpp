@@ -391,6 +391,7 @@ void TZobrazeniReportu::PreparePages() {
     if (Report) {
         auto gen = std::make_unique<TVexoWMFGenerator>();
         gen->setClock(m_clock);
+        gen->onProgress = OnGenerate;
         try {
             gen->Generate(*Report);
         } catch (...) {

@@ -3,6 +3,7 @@
 #include "ReportsFixture.h"
 
 #include "cash/CashState.h"
+#include "data/UiHooks.h"
 #include "report/ReportModel.h"
 #include "reports/Catalogue.h"
 #include "reports/ui/FormNahledSestavy.h"
@@ -108,6 +109,7 @@ private slots:
     void goToPage();
     void zoomPanel();
     void exports();
+    void longReportShowsProgress();
     void exportFailureIsReported_data();
     void exportFailureIsReported();
     void mail();
@@ -210,6 +212,20 @@ void TestFormNahledSestavy::exports() {
     QVERIFY(QFile::exists(w.dir + QStringLiteral("obr_00002.png")));
     w.preview.SBHtmlExportClick(); // cancelled: nothing happens
     w.dialogs.verify();
+}
+
+// A report of many pages says how far it is in the information window, which closes at the end.
+void TestFormNahledSestavy::longReportShowsProgress() {
+    Windows w(150);
+    RecordingInfoWindow info;
+    w.preview.setProgressWindow(&info, 0);
+    QVERIFY(print::goodsList(w.registry, false));
+    QVERIFY2(w.preview.RV->PageCount() >= 3,
+             qPrintable(QString::number(w.preview.RV->PageCount())));
+    QVERIFY(!info.messages().isEmpty());
+    QCOMPARE(info.messages().first(), QStringLiteral("Vytváření sestavy... strana 1"));
+    QVERIFY(!info.isVisible());
+    QVERIFY(w.preview.isVisible());
 }
 
 void TestFormNahledSestavy::exportFailureIsReported_data() {
