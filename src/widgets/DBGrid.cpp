@@ -142,15 +142,17 @@ void announce(DBGrid* grid, QAccessible::Event kind, const QModelIndex& index) {
 
 } // namespace
 
-// QTableView's own versions would announce with child numbers of every row of the table.
+// QTableView's own versions only add an announcement, with the child numbers of every row of
+// the table; they are skipped on purpose.
 void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    QAbstractItemView::currentChanged(current, previous);
+    QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
     if (QAccessible::isActive() && current.isValid() && hasFocus())
         announce(this, QAccessible::Focus, current);
 }
 
 void DBGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
-    QAbstractItemView::selectionChanged(selected, deselected);
+    QAbstractItemView::selectionChanged(selected, // NOLINT(bugprone-parent-virtual-call)
+                                        deselected);
     if (!QAccessible::isActive())
         return;
     announce(this, QAccessible::SelectionAdd, selected.indexes().value(0));

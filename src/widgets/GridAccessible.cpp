@@ -229,8 +229,11 @@ public:
     QAccessibleInterface* item(int row, int column) const {
         const auto key = std::make_pair(row, column);
         const auto found = m_items.find(key);
-        if (found != m_items.end())
-            return QAccessible::accessibleInterface(found->second);
+        if (found != m_items.end()) {
+            if (QAccessibleInterface* kept = QAccessible::accessibleInterface(found->second))
+                return kept;
+            m_items.erase(found);
+        }
         auto* made = new GridItemAccessible(view(), row, column);
         m_items.emplace(key, QAccessible::registerAccessibleInterface(made));
         return made;

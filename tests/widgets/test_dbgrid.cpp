@@ -126,7 +126,8 @@ private Q_SLOTS:
         // Two titles, then a row header and two cells per row.
         QVERIFY2(atEnd.size() <= 2 + 3 * inView, qPrintable(QString::number(atEnd.size())));
         QVERIFY(atEnd.size() >= 2 + 3 * (inView - 1));
-        QCOMPARE(atEnd.mid(0, 2), QStringList({QStringLiteral("Kód:"), QStringLiteral("Popis kategorie:")}));
+        QCOMPARE(atEnd.mid(0, 2),
+                 QStringList({QStringLiteral("Kód:"), QStringLiteral("Popis kategorie:")}));
         QCOMPARE(atEnd.last(), QStringLiteral("Kód 20000"));
 
         const QString lastCode = grid.model()->index(kRows - 1, 0).data().toString();
