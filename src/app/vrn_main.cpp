@@ -36,7 +36,9 @@ vrn::ExceptionHandler* g_handler = nullptr;
 
 int main(int argc, char** argv) {
     vrn::makeFilesPrivate();
+    vrn::CzechSystemTime czechTime;
     vrn::VrnApplication app(argc, argv);
+    czechTime.restore();
     app.setQuitOnLastWindowClosed(false);
     vrn::installFontSubstitutes();
     vrn::installCzech(app);

@@ -168,6 +168,9 @@ void BackupJobs::compress(const QString& archivePath, qint64 volumeSize) {
     write7z(workDir(), backupFileNames(), archivePath, volumeSize, events);
     // The plain copies hold every customer's data and were only a step towards the archive.
     removeCopies(workDir());
+    // Not the last phase at 0 %: the window shows that the backup is finished.
+    m_view.setFileLabel(QStringLiteral("Záloha dat byla dokončena."));
+    m_view.setFileBar(100, 100);
 }
 
 BackupJobs::Result BackupJobs::RunBackup(const QString& backupDir) {

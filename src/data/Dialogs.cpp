@@ -31,4 +31,9 @@ Button UnattendedDialogs::message(MessageKind, const QString& text, Buttons butt
     return Ok;
 }
 
+Button UnattendedDialogs::detailedMessage(MessageKind kind, const QString& text,
+                                          const QString& detail, Buttons buttons) {
+    return message(kind, detail.isEmpty() ? text : text + u'\n' + detail, buttons);
+}
+
 } // namespace vrn

@@ -38,6 +38,14 @@ public:
 
     virtual Button message(MessageKind kind, const QString& text, Buttons buttons,
                            const QString& caption = {}) = 0;
+    // A message whose technical cause (a system's or library's own words, often English) is
+    // kept out of the Czech sentence: it goes to the box's details. Without details to show,
+    // the plain message.
+    virtual Button detailedMessage(MessageKind kind, const QString& text, const QString& detail,
+                                   Buttons buttons) {
+        Q_UNUSED(detail);
+        return message(kind, text, buttons);
+    }
     // Returns false on Cancel; value holds the initial text and receives the answer.
     virtual bool inputBox(const QString& caption, const QString& prompt, QString& value) = 0;
     // File and folder choosers return an empty text when cancelled.
@@ -53,6 +61,9 @@ public:
 
     void warning(const QString& text) { message(MessageKind::Warning, text, Ok); }
     void error(const QString& text) { message(MessageKind::Error, text, Ok); }
+    void error(const QString& text, const QString& detail) {
+        detailedMessage(MessageKind::Error, text, detail, Ok);
+    }
     void information(const QString& text) { message(MessageKind::Information, text, Ok); }
     void plain(const QString& text) { message(MessageKind::Plain, text, Ok); }
     Button confirm(const QString& text, Buttons buttons = Yes | No) {
@@ -69,6 +80,9 @@ public:
 
     Button message(MessageKind kind, const QString& text, Buttons buttons,
                    const QString& caption = {}) override;
+    // The details go to the sink after the message: it is read by administrators.
+    Button detailedMessage(MessageKind kind, const QString& text, const QString& detail,
+                           Buttons buttons) override;
     bool inputBox(const QString&, const QString&, QString&) override { return false; }
     QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
     QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }

@@ -22,11 +22,11 @@ void saveReportLines(const QStringList& lines, const QString& fileName) {
         bytes += toWindows1250(l);
         bytes += "\r\n";
     }
-    QString why;
-    if (!saveFileContents(fileName, bytes, &why))
-        throw Error(
-            QStringLiteral("Soubor „%1“ nelze uložit.").arg(QDir::toNativeSeparators(fileName)),
-            why);
+    SafeFile out(fileName);
+    if (!(out.open() && out.write(bytes) && out.commit()))
+        throw Error(QStringLiteral("Soubor „%1“ nelze uložit.\r%2")
+                        .arg(QDir::toNativeSeparators(fileName), out.error()),
+                    out.detail());
 }
 
 namespace {

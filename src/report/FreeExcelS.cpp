@@ -17,8 +17,21 @@ bool isTrimmable(QChar c) {
     return c.unicode() <= 0x20;
 }
 
+// The reason in Czech words; the system's own go to the error's detail.
 QString fileError(const QFileDevice& f) {
-    return f.errorString();
+    switch (f.error()) {
+    case QFileDevice::OpenError:
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("soubor nelze otevřít (chybí oprávnění nebo složka).");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("na disku není dost místa.");
+    default:
+        return QStringLiteral("zápis do souboru se nezdařil.");
+    }
+}
+
+QString fileDetail(const QFileDevice& f, const QString& tempName) {
+    return f.errorString() + QStringLiteral(" (") + tempName + u')';
 }
 
 } // namespace
@@ -39,16 +52,17 @@ TFreeExcelS::TFreeExcelS(const QString& fileName) : m_fileName(fileName) {
     if (!m_temp.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
         throw Error(QStringLiteral("Soubor \"%1\" nelze vytvořit - chyba:\r\n%2")
                         .arg(m_fileName, fileError(m_temp)),
-                    m_tempName);
+                    fileDetail(m_temp, m_tempName));
     }
     const QByteArray header = headerBlock();
     if (m_temp.write(header) != header.size()) {
         const QString err = fileError(m_temp);
+        const QString detail = fileDetail(m_temp, m_tempName);
         discardTemp();
         throw Error(
             QStringLiteral("Nelze zapsat počáteční hodnoty do souboru \"%1\" - chyba:\r\n%2")
                 .arg(m_fileName, err),
-            m_tempName);
+            detail);
     }
     updateFormat();
 }
@@ -365,6 +379,7 @@ void TFreeExcelS::WriteCell(int row, int column, const QString& comment, const Q
     const qint64 before = m_temp.size();
     if (m_released || m_temp.write(out) != out.size()) {
         const QString err = fileError(m_temp);
+        const QString detail = fileDetail(m_temp, m_tempName);
         // The caller may go on with other cells; a half record must not stay in the file.
         if (!m_released && m_temp.resize(before))
             m_temp.seek(before);
@@ -373,7 +388,8 @@ void TFreeExcelS::WriteCell(int row, int column, const QString& comment, const Q
                         .arg(m_tempName)
                         .arg(row)
                         .arg(column)
-                        .arg(err));
+                        .arg(err),
+                    detail);
     }
 }
 
@@ -383,20 +399,29 @@ void TFreeExcelS::Release() {
     m_released = true;
 
     SafeFile out(m_fileName);
+    // The reason in Czech; the system's own words for Error.log.
     QString err;
+    QString detail;
     auto put = [&](const QByteArray& bytes) {
-        if (err.isEmpty() && !out.write(bytes))
+        if (err.isEmpty() && !out.write(bytes)) {
             err = out.error();
+            detail = out.detail();
+        }
+    };
+    const auto tempFailed = [&] {
+        err = QStringLiteral("Dočasný soubor nelze přečíst.");
+        detail = m_temp.errorString();
     };
 
     if (!out.open()) {
         err = out.error();
+        detail = out.detail();
     } else if (!m_temp.seek(0)) {
-        err = m_temp.errorString();
+        tempFailed();
     } else {
         const QByteArray header = m_temp.read(HeaderSize);
         if (header.size() != HeaderSize)
-            err = m_temp.errorString();
+            tempFailed();
         put(header);
         for (const QByteArray& font : m_fonts)
             put(font + Crlf);
@@ -410,14 +435,16 @@ void TFreeExcelS::Release() {
         while (err.isEmpty() && !m_temp.atEnd()) {
             const QByteArray chunk = m_temp.read(1 << 16);
             if (chunk.isEmpty()) {
-                err = m_temp.errorString();
+                tempFailed();
                 break;
             }
             put(chunk);
         }
         put("E\r\n");
-        if (err.isEmpty() && !out.commit())
+        if (err.isEmpty() && !out.commit()) {
             err = out.error();
+            detail = out.detail();
+        }
     }
     if (!err.isEmpty())
         out.cancel();
@@ -426,7 +453,7 @@ void TFreeExcelS::Release() {
     if (!err.isEmpty())
         throw Error(
             QStringLiteral("Soubor \"%1\" nelze uzavřít - chyba:\r\n%2").arg(m_fileName, err),
-            m_tempName);
+            detail.isEmpty() ? m_tempName : detail + QStringLiteral(" (") + m_tempName + u')');
 }
 
 } // namespace vrn

@@ -131,6 +131,7 @@ void TVexoWMFGenerator::StartPage() {
     m_bandFill = QColor();
     m_column = 0;
     m_pageNo = m_pages.count();
+    reportProgress();
 
     struct Guard {
         bool& flag;

@@ -56,6 +56,7 @@ protected:
     void StartReport() override;
     void FinishReport() override;
     void OpenRow(TPruhReportu& band) override;
+    int pagesBegun() const override { return m_pages.count(); }
 
 private:
     void pageBreak(TPruhReportu& band);

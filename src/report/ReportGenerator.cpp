@@ -57,6 +57,9 @@ void TTiskoveSestavyGenerator::Generate(TTiskoveSestavy& sheet) {
     // Without a clock of the caller's, the system's.
     static const SystemClock system;
     m_now = (m_clock ? m_clock : &system)->now();
+    m_progress = Progress();
+    if (sheet.Zdroj_dat)
+        m_progress.recordCount = sheet.Zdroj_dat->recordCount();
     StartReport();
     StartPage();
     if (ReportDataSet* ds = sheet.Zdroj_dat) {
@@ -66,6 +69,8 @@ void TTiskoveSestavyGenerator::Generate(TTiskoveSestavy& sheet) {
         while (!ds->eof()) {
             bodyPass();
             ds->next();
+            ++m_progress.records;
+            reportProgress();
         }
         ds->first();
     } else {
@@ -73,6 +78,12 @@ void TTiskoveSestavyGenerator::Generate(TTiskoveSestavy& sheet) {
     }
     GenerateBandsOfType(rbSouhrn);
     FinishReport();
+}
+
+void TTiskoveSestavyGenerator::reportProgress() {
+    m_progress.pages = pagesBegun();
+    if (onProgress)
+        onProgress(m_progress);
 }
 
 void TTiskoveSestavyGenerator::bodyPass() {

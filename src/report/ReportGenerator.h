@@ -9,6 +9,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -83,7 +85,21 @@ public:
 
     TTiskoveSestavy* sheet() const { return m_sheet; }
 
+    // How far a generation has come: records of the data source done, their count (-1 when
+    // unknown) and pages begun.
+    struct Progress {
+        int records = 0;
+        int recordCount = -1;
+        int pages = 0;
+    };
+    // Called after every record and at every new page, so a window can show how far it is.
+    std::function<void(const Progress&)> onProgress;
+
 protected:
+    // Pages begun so far, for outputs that page.
+    virtual int pagesBegun() const { return 0; }
+    void reportProgress();
+
     // Hook operations, in the order of the dispatch table.
     virtual void OutputText(TPruhReportu& band, ReportItem& item);
     virtual void OutputImage(TPruhReportu& band, TImage& item);
@@ -139,6 +155,7 @@ private:
     QHash<const ReportItem*, CachedBinding> m_bindings;
     QDateTime m_now;
     std::vector<const TPruhReportu*> m_bandStack;
+    Progress m_progress;
 };
 
 } // namespace vrn

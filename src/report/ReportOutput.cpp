@@ -130,14 +130,14 @@ void writeLinesToPort(const QStringList& lines, const QString& port,
     // A port is a device, not a file to replace: written directly, every line checked.
     QFile device(port);
     if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        throw Error(QStringLiteral("Výstup \"%1\" nelze otevřít pro tisk - chyba:\r\n%2")
-                        .arg(port, device.errorString()));
+        throw Error(QStringLiteral("Výstup \"%1\" nelze otevřít pro tisk.").arg(port),
+                    device.errorString());
     }
     for (int i = 0; i < lines.size(); ++i) {
         const QByteArray bytes = toWindows1250(lines.at(i)) + "\r\n";
         if (device.write(bytes) != bytes.size()) {
-            throw Error(QStringLiteral("Zápis na výstup \"%1\" se nezdařil - chyba:\r\n%2")
-                            .arg(port, device.errorString()));
+            throw Error(QStringLiteral("Zápis na výstup \"%1\" se nezdařil.").arg(port),
+                        device.errorString());
         }
         if (step)
             step(i);
@@ -190,9 +190,21 @@ bool writeBitmap16(const QImage& image, QIODevice& out, QString* error) {
 
 namespace {
 
-// Encodes in memory first, then writes in one checked piece; empty text on success.
-QString writeImage(const QImage& image, const QString& file, const QByteArray& format,
-                   int quality) {
+// A Czech message, and the encoder's or the system's own words for Error.log.
+struct ImageFailure {
+    QString message;
+    QString detail;
+    bool failed() const { return !message.isEmpty(); }
+};
+
+// Encodes in memory first, then writes in one checked piece.
+ImageFailure writeImage(const QImage& image, const QString& file, const QByteArray& format,
+                        int quality) {
+    const auto encodingFailed = [&](const QString& why) {
+        return ImageFailure{
+            QStringLiteral("Obrázek „%1“ nelze vytvořit.").arg(QDir::toNativeSeparators(file)),
+            why};
+    };
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
@@ -200,25 +212,26 @@ QString writeImage(const QImage& image, const QString& file, const QByteArray& f
         QString err;
         if (format == "bmp") {
             if (!writeBitmap16(image, buffer, &err))
-                return err;
+                return encodingFailed(err);
         } else {
             QImageWriter w(&buffer, format);
             w.setQuality(quality);
             if (!w.write(image))
-                return w.errorString();
+                return encodingFailed(w.errorString());
         }
     }
-    QString err;
-    saveFileContents(file, bytes, &err);
-    return err;
+    SafeFile out(file);
+    if (out.open() && out.write(bytes) && out.commit())
+        return {};
+    return {out.error(), out.detail()};
 }
 
 void saveImage(const QImage& image, const QString& path, const QString& ext, Dialogs& dialogs) {
-    QString err;
+    ImageFailure err;
     if (ext == QLatin1String(".bmp")) {
         err = writeImage(image, path, "bmp", -1);
     } else if (ext == QLatin1String(".jpg")) {
-        if (!writeImage(image, path, "jpeg", 100).isEmpty()) {
+        if (writeImage(image, path, "jpeg", 100).failed()) {
             dialogs.message(MessageKind::Warning,
                             QStringLiteral("Chyba při kompresi JPG obrázku!\rObrázek bude "
                                            "uložen se stejným jménem, ale ve formátu PNG..."),
@@ -233,8 +246,8 @@ void saveImage(const QImage& image, const QString& path, const QString& ext, Dia
     } else if (ext == QLatin1String(".png")) {
         err = writeImage(image, path, "png", 0);
     }
-    if (!err.isEmpty())
-        throw Error(err);
+    if (err.failed())
+        throw Error(err.message, err.detail);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "widgets/Accessibility.h"
 
+#include "widgets/DBGrid.h"
+#include "widgets/GridAccessible.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -104,6 +107,8 @@ QAccessibleInterface* factory(const QString& className, QObject* object) {
         return nullptr;
     if (widget->property(kPressable).toBool())
         return new PressableAccessible(widget);
+    if (auto* grid = qobject_cast<DBGrid*>(widget))
+        return makeGridAccessible(grid);
     if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))
         return new CheckAccessible(static_cast<QAbstractButton*>(widget));
     // Asked for the plain QWidget only when no class above it has an interface: buttons,

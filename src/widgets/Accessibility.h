@@ -7,7 +7,8 @@ namespace vrn {
 // What assistive technology (screen readers, AT-SPI drivers) sees of the program's windows:
 // top-level windows as windows rather than anonymous panes; check boxes and radio buttons that
 // act on a toggle from a screen reader exactly as on a click; and widgets marked pressable
-// (markPressable) as buttons whose "press" action emits their clicked() signal. Idempotent;
+// (markPressable) as buttons whose "press" action emits their clicked() signal; grids with
+// the rows in view only. Idempotent;
 // called at start-up and by the widgets that rely on it.
 void installAccessibility();
 

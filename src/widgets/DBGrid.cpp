@@ -1,8 +1,11 @@
 #include "widgets/DBGrid.h"
 
 #include "data/FieldValue.h"
+#include "widgets/Accessibility.h"
+#include "widgets/GridAccessible.h"
 #include "widgets/GridLayoutFile.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyle>
@@ -84,6 +87,7 @@ void fitColumnsToContents(QTableView& grid, const TableModel& model) {
 DBGrid::DBGrid(Table& table, QList<TableModel::Column> columns, const QString& layoutPath,
                QWidget* parent)
     : QTableView(parent), m_layoutPath(layoutPath) {
+    installAccessibility();
     m_model = new TableModel(table, std::move(columns), this);
     setModel(m_model);
     setEditTriggers(NoEditTriggers);
@@ -137,6 +141,36 @@ void DBGrid::showEvent(QShowEvent* event) {
     m_shownOnce = true;
     QTableView::showEvent(event);
     followTable();
+}
+
+namespace {
+
+void announce(DBGrid* grid, QAccessible::Event kind, const QModelIndex& index) {
+    const int child = gridAccessibleChild(grid, index);
+    if (child < 0)
+        return;
+    QAccessibleEvent event(grid, kind);
+    event.setChild(child);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
+// QTableView's own versions only add an announcement, with the child numbers of every row of
+// the table; they are skipped on purpose.
+void DBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QAbstractItemView::currentChanged(current, previous); // NOLINT(bugprone-parent-virtual-call)
+    if (QAccessible::isActive() && current.isValid() && hasFocus())
+        announce(this, QAccessible::Focus, current);
+}
+
+void DBGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, // NOLINT(bugprone-parent-virtual-call)
+                                        deselected);
+    if (!QAccessible::isActive())
+        return;
+    announce(this, QAccessible::SelectionAdd, selected.indexes().value(0));
+    announce(this, QAccessible::SelectionRemove, deselected.indexes().value(0));
 }
 
 void DBGrid::followTable() {

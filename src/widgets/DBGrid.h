@@ -35,6 +35,11 @@ signals:
 protected:
     // A grid coming into view shows its table's current record.
     void showEvent(QShowEvent* event) override;
+    // Focus and selection are announced with the child numbers of the grid's accessible
+    // interface, which lists only the rows in view.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     void followTable();

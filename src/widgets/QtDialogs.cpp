@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vrn {
 
 namespace {
@@ -144,6 +146,8 @@ Button QtDialogs::message(MessageKind kind, const QString& text, Buttons buttons
     shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     box.setText(shown);
     box.setTextFormat(Qt::PlainText);
+    if (!m_detail.isEmpty())
+        box.setDetailedText(std::exchange(m_detail, {}));
     switch (kind) {
     case MessageKind::Warning:
         box.setIcon(QMessageBox::Warning);
@@ -198,6 +202,12 @@ Button QtDialogs::message(MessageKind kind, const QString& text, Buttons buttons
     if (buttons & No)
         return No;
     return made.isEmpty() ? Ok : made.first().second;
+}
+
+Button QtDialogs::detailedMessage(MessageKind kind, const QString& text, const QString& detail,
+                                  Buttons buttons) {
+    m_detail = detail;
+    return message(kind, text, buttons);
 }
 
 bool QtDialogs::inputBox(const QString& caption, const QString& prompt, QString& value) {

@@ -16,6 +16,8 @@ public:
 
     Button message(MessageKind kind, const QString& text, Buttons buttons,
                    const QString& caption = {}) override;
+    Button detailedMessage(MessageKind kind, const QString& text, const QString& detail,
+                           Buttons buttons) override;
     bool inputBox(const QString& caption, const QString& prompt, QString& value) override;
     QString openFileName(const QString& caption, const QString& dir,
                          const QString& filter) override;
@@ -31,6 +33,7 @@ public:
 
 private:
     QWidget* m_parent = nullptr;
+    QString m_detail; // for the next message box
 };
 
 // Pending events and the hourglass pointer.

@@ -391,6 +391,7 @@ void TZobrazeniReportu::PreparePages() {
     if (Report) {
         auto gen = std::make_unique<TVexoWMFGenerator>();
         gen->setClock(m_clock);
+        gen->onProgress = OnGenerate;
         try {
             gen->Generate(*Report);
         } catch (...) {
@@ -421,7 +422,7 @@ bool TZobrazeniReportu::ExportText(QStringList* lines, bool save) {
             saveReportLines(result, exportBase() + QStringLiteral(".txt"));
         return true;
     } catch (const Error& e) {
-        m_dialogs.error(e.message());
+        m_dialogs.error(e.message(), e.detail());
         return false;
     }
 }
@@ -437,7 +438,7 @@ bool TZobrazeniReportu::ExportHtml(QStringList* lines, bool save) {
             saveReportLines(html, exportBase() + QStringLiteral(".HTML"));
         return true;
     } catch (const Error& e) {
-        m_dialogs.error(e.message());
+        m_dialogs.error(e.message(), e.detail());
         return false;
     }
 }
@@ -449,7 +450,7 @@ bool TZobrazeniReportu::ExportSylk() {
         writeReportSylk(*Report, m_clock, exportBase() + QStringLiteral(".slk"));
         return true;
     } catch (const Error& e) {
-        m_dialogs.error(e.message());
+        m_dialogs.error(e.message(), e.detail());
         return false;
     }
 }
@@ -476,15 +477,13 @@ void TZobrazeniReportu::ExportImages(const QString& fileName, bool oneFile) {
             QCoreApplication::processEvents();
         });
     } catch (const Error& e) {
-        m_dialogs.message(MessageKind::Error,
-                          QStringLiteral("Došlo k chybě při exportu obrázku!\rChybová zpráva:") +
-                              e.message(),
-                          Ok);
+        m_dialogs.error(QStringLiteral("Došlo k chybě při exportu obrázku!\rChybová zpráva:") +
+                            e.message(),
+                        e.detail());
     } catch (const std::exception& e) {
-        m_dialogs.message(MessageKind::Error,
-                          QStringLiteral("Došlo k chybě při exportu obrázku!\rChybová zpráva:") +
-                              QString::fromLocal8Bit(e.what()),
-                          Ok);
+        // The library's words (English) are for the details only.
+        m_dialogs.error(QStringLiteral("Došlo k chybě při exportu obrázku!"),
+                        QString::fromLocal8Bit(e.what()));
     }
 }
 

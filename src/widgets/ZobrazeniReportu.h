@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/ReportGenerator.h"
 #include "report/ReportOutput.h"
 
 #include <QPicture>
@@ -58,6 +59,8 @@ public:
     TReportEvent OnBeforePrint;
     TReportEvent OnPrint;
     TReportEvent OnAfterPrint;
+    // Called while PreparePages generates the report: after every record and at every page.
+    std::function<void(const TTiskoveSestavyGenerator::Progress&)> OnGenerate;
     // A mouse press on the viewer's own area beside the page display.
     MouseEvent OnMouseDown;
 

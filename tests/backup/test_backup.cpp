@@ -4,12 +4,14 @@
 
 #include "backup/Archive7z.h"
 #include "backup/BackupTable.h"
+#include "data/CzechText.h"
 #include "data/Error.h"
 #include "settings/BackupSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -301,6 +303,22 @@ void TestBackup::brokenVolumesAreRefused() {
     QVERIFY(r == BackupJobs::RestoreResult::ExtractFailed);
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     QCOMPARE(fx.exports(), before);
+    // The window says in Czech what failed; the library's own words are only in Error.log.
+    QFile log(fx.dir + QStringLiteral("Error.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString logged = fromWindows1250(log.readAll());
+    static const QRegularExpression line(QStringLiteral("^Chyba: (.*)\n(Podrobnosti: (.*)\n)?"),
+                                         QRegularExpression::MultilineOption);
+    QRegularExpressionMatch m; // the last report: that of the restore
+    for (auto it = line.globalMatch(logged); it.hasNext();)
+        m = it.next();
+    QVERIFY2(m.hasMatch(), qPrintable(logged));
+    QVERIFY2(fx.view.log.contains(m.captured(1).trimmed()), qPrintable(m.captured(0)));
+    if (fault != QStringLiteral("missing")) {
+        QVERIFY2(!m.captured(3).trimmed().isEmpty(), qPrintable(logged));
+        for (const QString& shown : std::as_const(fx.view.log))
+            QVERIFY2(!shown.contains(m.captured(3).trimmed()), qPrintable(shown));
+    }
 }
 
 void TestBackup::brokenCopyFilesAreRefused_data() {

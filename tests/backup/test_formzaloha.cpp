@@ -102,6 +102,9 @@ void TestFormZaloha::backupButtonWritesTheArchive() {
     QVERIFY(QFile::exists(fx.backupDir() + QStringLiteral("ZALOHA.7Z.001")));
     QCOMPARE(w.settings.labPoslArch->text(), QStringLiteral("16.12.2026"));
     QCOMPARE(w.zaloha.Ukazatel2->value(), w.zaloha.Ukazatel2->maximum());
+    // The file line shows the backup finished, not its last phase at 0 %.
+    QCOMPARE(w.zaloha.Label1->text(), QStringLiteral("Záloha dat byla dokončena."));
+    QCOMPARE(w.zaloha.Ukazatel1->value(), w.zaloha.Ukazatel1->maximum());
     // Stored at once, so the reminder at exit counts from this backup.
     QCOMPARE(BackupSettings::load(fx.dir).lastArchive, QStringLiteral("16.12.2026"));
 }

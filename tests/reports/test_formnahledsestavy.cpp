@@ -3,6 +3,7 @@
 #include "ReportsFixture.h"
 
 #include "cash/CashState.h"
+#include "data/UiHooks.h"
 #include "report/ReportModel.h"
 #include "reports/Catalogue.h"
 #include "reports/ui/FormNahledSestavy.h"
@@ -108,6 +109,8 @@ private slots:
     void goToPage();
     void zoomPanel();
     void exports();
+    void longReportShowsProgress();
+    void exportFailureIsReported_data();
     void exportFailureIsReported();
     void mail();
     void mailWithoutMailProgram();
@@ -211,14 +214,46 @@ void TestFormNahledSestavy::exports() {
     w.dialogs.verify();
 }
 
+// A report of many pages says how far it is in the information window, which closes at the end.
+void TestFormNahledSestavy::longReportShowsProgress() {
+    Windows w(150);
+    RecordingInfoWindow info;
+    w.preview.setProgressWindow(&info, 0);
+    QVERIFY(print::goodsList(w.registry, false));
+    QVERIFY2(w.preview.RV->PageCount() >= 3,
+             qPrintable(QString::number(w.preview.RV->PageCount())));
+    QVERIFY(!info.messages().isEmpty());
+    QCOMPARE(info.messages().first(), QStringLiteral("Vytváření sestavy... strana 1"));
+    QVERIFY(!info.isVisible());
+    QVERIFY(w.preview.isVisible());
+}
+
+void TestFormNahledSestavy::exportFailureIsReported_data() {
+    QTest::addColumn<bool>("image");
+    QTest::newRow("text") << false;
+    QTest::newRow("image") << true;
+}
+
+// The box says in Czech what failed and why; the system's own words are only in its details.
 void TestFormNahledSestavy::exportFailureIsReported() {
+    QFETCH(bool, image);
     Windows w(3);
     QVERIFY(print::goodsList(w.registry, false));
-    const QString target = w.dir + QStringLiteral("chybi/x.txt");
+    const QString folder = w.dir + QStringLiteral("chybi");
+    const QString target = folder + (image ? QStringLiteral("/x.png") : QStringLiteral("/x.txt"));
+    const QString why = QStringLiteral("Složka „%1“ neexistuje.").arg(folder);
     w.dialogs.expectSaveFile(target).expectMessage(
-        MessageKind::Error, QStringLiteral("Soubor „%1“ nelze uložit.").arg(target));
-    w.preview.SBExportTXTClick();
+        MessageKind::Error,
+        image ? QStringLiteral("Došlo k chybě při exportu obrázku!\rChybová zpráva:") + why
+              : QStringLiteral("Soubor „%1“ nelze uložit.\r%2").arg(target, why));
+    if (image)
+        w.preview.SBImageClick();
+    else
+        w.preview.SBExportTXTClick();
     QVERIFY(!QFile::exists(target));
+    QCOMPARE(w.dialogs.details().size(), 1);
+    QVERIFY2(w.dialogs.details().first().contains(QStringLiteral("No such file")),
+             qPrintable(w.dialogs.details().first()));
     w.dialogs.verify();
 }
 

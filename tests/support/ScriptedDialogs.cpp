@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QtTest>
 
+#include <utility>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -116,6 +118,7 @@ const ScriptedDialogs::Expectation* ScriptedDialogs::take(Call call, const QStri
 
 Button ScriptedDialogs::message(MessageKind kind, const QString& text, Buttons buttons,
                                 const QString&) {
+    m_details.append(std::exchange(m_pendingDetail, {}));
     const Expectation* e = take(Call::Message, messageKindName(kind) + QLatin1Char(' ') + text);
     if (!e)
         return Cancel;
@@ -128,6 +131,12 @@ Button ScriptedDialogs::message(MessageKind kind, const QString& text, Buttons b
         m_problems.append(QStringLiteral("answer not among the buttons of \"%1\"").arg(text));
     }
     return e->answer;
+}
+
+Button ScriptedDialogs::detailedMessage(MessageKind kind, const QString& text,
+                                        const QString& detail, Buttons buttons) {
+    m_pendingDetail = detail;
+    return message(kind, text, buttons);
 }
 
 bool ScriptedDialogs::inputBox(const QString& caption, const QString& prompt, QString& value) {
@@ -188,6 +197,7 @@ void ScriptedDialogs::clear() {
     m_script.clear();
     m_problems.clear();
     m_seen.clear();
+    m_details.clear();
 }
 
 ScriptedDialogs::~ScriptedDialogs() {

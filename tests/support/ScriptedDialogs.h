@@ -45,6 +45,9 @@ public:
 
     Button message(MessageKind kind, const QString& text, Buttons buttons,
                    const QString& caption = {}) override;
+    // Checked as message(); the details are kept for the test to read.
+    Button detailedMessage(MessageKind kind, const QString& text, const QString& detail,
+                           Buttons buttons) override;
     bool inputBox(const QString& caption, const QString& prompt, QString& value) override;
     QString openFileName(const QString& caption, const QString& dir,
                          const QString& filter) override;
@@ -59,6 +62,8 @@ public:
     bool allUsed() const { return m_script.empty(); }
     // Every call seen, as "kind: text", for diagnostics.
     const QStringList& seen() const { return m_seen; }
+    // The details of every message so far (empty for a message without them), in order.
+    const QStringList& details() const { return m_details; }
     void clear();
     // Fails the running test with every problem so far and starts a fresh script. Without a
     // running test function the test program ends, since a problem must never pass unseen.
@@ -71,6 +76,8 @@ private:
     Expectation m_current;
     QStringList m_problems;
     QStringList m_seen;
+    QStringList m_details;
+    QString m_pendingDetail;
 };
 
 } // namespace vrn

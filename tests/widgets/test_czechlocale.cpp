@@ -4,9 +4,12 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -21,6 +24,7 @@ private slots:
     void fileDialog();
     void contextMenu();
     void calendarAndNumbers();
+    void fileDialogDates();
 };
 
 void TestCzechLocale::fileDialog() {
@@ -54,5 +58,35 @@ void TestCzechLocale::calendarAndNumbers() {
     QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1\u00a0234,50"));
 }
 
-QTEST_MAIN(TestCzechLocale)
+// The file dialog's "Date Modified" column: Qt formats it with the system's locale, which on an
+// English desktop gave "16 Dec 2026".
+void TestCzechLocale::fileDialogDates() {
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("ZALOHA.7Z")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QVERIFY(f.setFileTime(QDateTime(QDate(2026, 12, 16), QTime(14, 30)),
+                          QFileDevice::FileModificationTime));
+    f.close();
+    QFileSystemModel model;
+    QSignalSpy loaded(&model, &QFileSystemModel::directoryLoaded);
+    const QModelIndex root = model.setRootPath(dir.path());
+    QVERIFY(loaded.wait(5000) || model.rowCount(root) > 0);
+    QTRY_COMPARE(model.rowCount(root), 1);
+    const QString shown = model.index(0, 3, root).data().toString();
+    QVERIFY2(shown.startsWith(QStringLiteral("16.12.")), qPrintable(shown));
+    QVERIFY2(!shown.contains(QStringLiteral("Dec")), qPrintable(shown));
+}
+
+// As on a desktop in English: the program must be Czech all the same.
+int main(int argc, char** argv) {
+    qputenv("LC_ALL", "en_GB.UTF-8");
+    qputenv("LANG", "en_GB.UTF-8");
+    CzechSystemTime czechTime;
+    QApplication app(argc, argv);
+    czechTime.restore();
+    if (qgetenv("LC_ALL") != "en_GB.UTF-8" || qEnvironmentVariableIsSet("LC_TIME"))
+        qFatal("the environment was not given back");
+    TestCzechLocale test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_czechlocale.moc"

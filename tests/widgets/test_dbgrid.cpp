@@ -2,8 +2,11 @@
 #include "data/BulkAppender.h"
 #include "data/Database.h"
 #include "widgets/DBGrid.h"
+#include "widgets/GridAccessible.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -91,6 +94,67 @@ private Q_SLOTS:
         QVERIFY(grid.columnWidth(1) > fm.horizontalAdvance(QStringLiteral("Kód 20000")));
         QVERIFY(grid.columnWidth(1) < fm.horizontalAdvance(deep));
         QVERIFY(grid.columnWidth(0) > fm.horizontalAdvance(QStringLiteral("20000")));
+    }
+
+    // A screen reader is offered the column titles, the rows in view and the current row, not
+    // every cell of the table; the current cell stays named and reachable wherever it is.
+    void accessibleRowsInView() {
+        Table t(m_tmp->db, *findTableDef(QStringLiteral("Kody")));
+        t.setIndexName(QStringLiteral("Kod"));
+        t.open();
+        DBGrid grid(t, {{"Kod", {}}, {"Popis", {}}}, {});
+        grid.resize(400, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        t.last();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&grid);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Table);
+        QVERIFY(a->tableInterface());
+        QCOMPARE(a->tableInterface()->rowCount(), kRows);
+        const auto names = [a] {
+            QStringList out;
+            for (int i = 0; i < a->childCount(); ++i)
+                out << a->child(i)->text(QAccessible::Name);
+            return out;
+        };
+        const int inView = grid.viewport()->height() / grid.rowHeight(0) + 1;
+        QElapsedTimer walk;
+        walk.start();
+        const QStringList atEnd = names();
+        qInfo("%lld children listed in %lld ms", qint64(atEnd.size()), walk.elapsed());
+        // Two titles, then a row header and two cells per row.
+        QVERIFY2(atEnd.size() <= 2 + 3 * inView, qPrintable(QString::number(atEnd.size())));
+        QVERIFY(atEnd.size() >= 2 + 3 * (inView - 1));
+        QCOMPARE(atEnd.mid(0, 2),
+                 QStringList({QStringLiteral("Kód:"), QStringLiteral("Popis kategorie:")}));
+        QCOMPARE(atEnd.last(), QStringLiteral("Kód 20000"));
+
+        const QString lastCode = grid.model()->index(kRows - 1, 0).data().toString();
+        QAccessibleInterface* focus = a->focusChild();
+        QVERIFY(focus);
+        QCOMPARE(focus->role(), QAccessible::Cell);
+        QCOMPARE(focus->text(QAccessible::Name), lastCode);
+        QCOMPARE(focus->tableCellInterface()->rowIndex(), kRows - 1);
+        QVERIFY(focus->state().selected && focus->state().focused);
+        QCOMPARE(a->child(a->indexOfChild(focus)), focus);
+        // The number the grid announces focus with.
+        QCOMPARE(gridAccessibleChild(&grid, grid.currentIndex()), a->indexOfChild(focus));
+
+        // Scrolled to the top, the first rows are offered and the current one is still there.
+        grid.verticalScrollBar()->setValue(0);
+        const QStringList atTop = names();
+        QVERIFY(atTop.size() <= 2 + 3 * (inView + 1));
+        QVERIFY(atTop.contains(QStringLiteral("Kód 1")));
+        QVERIFY(!atTop.contains(QStringLiteral("Kód 19999")));
+        focus = a->focusChild();
+        QVERIFY(focus);
+        QCOMPARE(focus->text(QAccessible::Name), lastCode);
+        QVERIFY(focus->state().offscreen);
+        QVERIFY(a->indexOfChild(focus) >= 0);
+        // Any cell of the table is reachable by its row and column.
+        QCOMPARE(a->tableInterface()->cellAt(9999, 1)->text(QAccessible::Name),
+                 QStringLiteral("Kód 10000"));
     }
 
     // The navigator's buttons show only icons; a screen reader must still tell them apart.

@@ -177,7 +177,7 @@ bool storeNewBuiltinPassword(Dialogs& dialogs, BuiltinPasswords& builtin, const 
         return false;
     }
     if (!builtin.setPassword(account, first)) {
-        dialogs.error(QStringLiteral("Heslo nelze uložit: ") + builtin.errorString());
+        dialogs.error(QStringLiteral("Heslo nelze uložit."), builtin.errorString());
         return false;
     }
     return true;

@@ -8,16 +8,19 @@
 #include "reports/ReportFiles.h"
 #include "reports/ui/FormOdesliReport.h"
 #include "widgets/AppWindows.h"
+#include "widgets/FormInfo.h"
 #include "widgets/ZobrazeniReportu.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
@@ -171,6 +174,11 @@ void TFormNahledSestavy::setMailWindow(TformOdesliReport* window) {
     m_mail = window;
 }
 
+void TFormNahledSestavy::setProgressWindow(InfoWindow* window, int delayMs) {
+    m_progress = window;
+    m_progressDelayMs = delayMs;
+}
+
 bool TFormNahledSestavy::ShowReport(TTiskoveSestavy* sheet, const QString& title) {
     RV->Report = sheet;
     RV->ReportName = title;
@@ -178,6 +186,39 @@ bool TFormNahledSestavy::ShowReport(TTiskoveSestavy* sheet, const QString& title
     bool ok = true;
     {
         const BusyCursor busy;
+        // Past a moment the information window says how far the work is. Events are handled
+        // between its updates (the window must paint), but user input waits, so no second
+        // action can start meanwhile.
+        InfoWindow* info = m_progress;
+        if (!info) {
+            if (!m_ownProgress)
+                m_ownProgress = new TFormInfo(this);
+            info = m_ownProgress;
+        }
+        QElapsedTimer started;
+        started.start();
+        qint64 shownAt = -1;
+        RV->OnGenerate = [&](const TTiskoveSestavyGenerator::Progress& p) {
+            const qint64 now = started.elapsed();
+            if (now < m_progressDelayMs || (shownAt >= 0 && now - shownAt < 100))
+                return;
+            const QString text = QStringLiteral("Vytváření sestavy... strana %1").arg(p.pages);
+            if (shownAt < 0)
+                info->showMessage(text);
+            else
+                info->setMessage(text);
+            if (p.recordCount > 0)
+                info->setProgress(0, p.recordCount, p.records);
+            else
+                info->setProgress(0, 0, 0); // a busy bar
+            shownAt = now;
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        };
+        const auto done = qScopeGuard([&] {
+            RV->OnGenerate = nullptr;
+            if (shownAt >= 0)
+                info->closeWindow();
+        });
         try {
             RV->PreparePages();
         } catch (const Error& e) {

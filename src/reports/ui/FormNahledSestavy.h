@@ -10,6 +10,8 @@ class QPushButton;
 namespace vrn {
 
 class AppWindows;
+class InfoWindow;
+class TFormInfo;
 class Clock;
 class Dialogs;
 class TTiskoveSestavy;
@@ -56,6 +58,10 @@ public:
     const QString& programDir() const { return m_programDir; }
     Dialogs& dialogs() { return m_dialogs; }
     const QString& title() const { return m_title; }
+
+    // Where a long generation shows how far it is, and after how long it starts to (a short
+    // report shows nothing). By default an information window of its own after half a second.
+    void setProgressWindow(InfoWindow* window, int delayMs);
 
     // The mail window; found in the window registry when not set.
     void setMailWindow(TformOdesliReport* window);
@@ -104,6 +110,9 @@ private:
     AppWindows* m_windows;
     QPointer<TformOdesliReport> m_mail;
     bool m_hintsInstalled = false;
+    InfoWindow* m_progress = nullptr;
+    QPointer<TFormInfo> m_ownProgress;
+    int m_progressDelayMs = 500;
 };
 
 } // namespace vrn

@@ -201,8 +201,9 @@ void TFormHledacDB::tlNastavVychClick() {
     s.left = x();
     s.top = y();
     if (!writeSearchSettings(*m_ini, m_table->name(), s))
-        m_dialogs.error(QStringLiteral("Nastavení hledání nelze uložit do souboru %1: %2")
-                            .arg(m_ini->path(), m_ini->errorString()));
+        m_dialogs.error(
+            QStringLiteral("Nastavení hledání nelze uložit do souboru %1.").arg(m_ini->path()),
+            m_ini->errorString());
 }
 
 } // namespace vrn
