@@ -645,7 +645,12 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
         doc.end = momentOf(p.end);
         doc.billingMode = p.mode;
         doc.billableDays = FormatFixed(CountRentalDays(p.start, p.end), 1);
-        const TCena price = documentPrice(doc);
+        TCena price = documentPrice(doc);
+        if (price.Total < 0) {
+            // A short rental cheaper than the customer's discount: the clerk waives it.
+            doc.discount = QStringLiteral("0");
+            price = documentPrice(doc);
+        }
         doc.price = price.PriceText;
         doc.priceBeforeDiscount = priceBeforeDiscountText(price.PriceText, doc.discount);
         return doc;
