@@ -610,6 +610,17 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
 
     // Every booking through the shop's own operations, in time order, at its own moment.
     say(QStringLiteral("Smlouvy a pokladna..."));
+    // The indexes of the two growing tables that no operation looks records up by are built
+    // once at the end instead of record by record; the unique ones keep guarding throughout.
+    const std::pair<const char*, QStringList> kept[] = {
+        {"Smlouvy", {QStringLiteral("Smlouva")}},
+        {"Pokladna", {QStringLiteral("Smlouva"), QStringLiteral("Datum_cas")}}};
+    for (const auto& [name, needed] : kept) {
+        TableDef later = table(name);
+        later.indexes.removeIf(
+            [&](const IndexDef& ix) { return ix.unique || needed.contains(ix.name); });
+        db.dropIndexes(later);
+    }
     const QString vat = QStringLiteral("21");
     auto documentOf = [&](const Planned& p) {
         const Item& it = items[p.item];
@@ -732,6 +743,8 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
             say(QStringLiteral("Smlouvy a pokladna: %1 z %2...").arg(done).arg(events.size()));
     }
     kasa.close();
+    for (const auto& [name, needed] : kept)
+        db.createIndexes(table(name));
 
     // A few items that are in now went to repair or were discarded: a change of the register.
     {

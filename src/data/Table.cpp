@@ -706,6 +706,9 @@ void Table::post() {
         marks << QStringLiteral("?");
     }
     qint64 rid = m_edit.rid;
+    // The statement that writes hands back the record as stored.
+    TableRow row;
+    bool written = true;
     Transaction tx(m_db);
     if (inserting) {
         for (int i = 0, b = 0; i < m_def.fields.size(); ++i) {
@@ -717,21 +720,21 @@ void Table::post() {
             ++b;
         }
         CachedQuery q = m_db.runCached(
-            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING _rid")
-                .arg(Database::quoted(m_def.name), cols.join(u", "), marks.join(u", ")),
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                .arg(Database::quoted(m_def.name), cols.join(u", "), marks.join(u", "), m_columns),
             binds);
         if (!q->next())
             throw Error(QStringLiteral("Nový záznam tabulky „%1“ nelze uložit.").arg(m_def.name));
-        rid = q->value(0).toLongLong();
+        row = readRow(*q);
+        rid = row.rid;
     } else {
-        postChangedFields(rid);
+        written = postChangedFields(rid, row);
     }
     tx.commit();
     m_state = State::Browse;
     m_edit = TableRow();
     m_read = TableRow();
-    TableRow row;
-    if (readByRid(rid, false, row))
+    if (written || readByRid(rid, false, row))
         setSingle(std::move(row));
     changed();
     if (inserting)
@@ -749,7 +752,7 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 // Writes only the fields this edit changed, and only while each still holds the value it had
 // when the edit began: two workstations editing one record never overwrite each other's work
 // unseen. An edit that changed nothing writes nothing.
-void Table::postChangedFields(qint64 rid) {
+bool Table::postChangedFields(qint64 rid, TableRow& stored) {
     QStringList sets, guards;
     QVariantList setBinds, guardBinds;
     for (int i = 0; i < m_def.fields.size(); ++i) {
@@ -766,19 +769,22 @@ void Table::postChangedFields(qint64 rid) {
         guardBinds << was;
     }
     if (sets.isEmpty())
-        return;
-    const int written = m_db.runCached(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ? AND %3")
-                                           .arg(Database::quoted(m_def.name), sets.join(u", "),
-                                                guards.join(QStringLiteral(" AND "))),
-                                       setBinds + QVariantList{rid} + guardBinds)
-                            ->numRowsAffected();
-    if (written == 1)
-        return;
+        return false;
+    {
+        CachedQuery q =
+            m_db.runCached(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ? AND %3 RETURNING %4")
+                               .arg(Database::quoted(m_def.name), sets.join(u", "),
+                                    guards.join(QStringLiteral(" AND ")), m_columns),
+                           setBinds + QVariantList{rid} + guardBinds);
+        if (q->next()) {
+            stored = readRow(*q);
+            return true;
+        }
+    }
     // Nothing written. What is stored now becomes the base: the fields this edit changed keep
     // the typed values, the others take the stored ones, so a repeated post is the user's
     // deliberate choice over the other change in those fields only and never writes back the
     // old value of a field the user did not touch.
-    TableRow stored;
     if (!readByRid(rid, false, stored))
         throw Error(
             QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.").arg(m_def.name));
@@ -814,21 +820,22 @@ void Table::addToField(const QString& name, const QVariant& delta) {
     const qint64 rid = m_rows[static_cast<size_t>(m_pos)].rid;
     const QVariant step = databaseValue(f, toStorage(f, delta));
     const QString col = Database::quoted(f.name);
+    TableRow stored;
     {
         Transaction tx(m_db);
-        const int written =
-            m_db.runCached(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE _rid = ?")
-                               .arg(Database::quoted(m_def.name), col),
-                           {step, rid})
-                ->numRowsAffected();
-        if (written != 1)
-            throw Error(QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.")
-                            .arg(m_def.name));
+        {
+            CachedQuery q = m_db.runCached(
+                QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE _rid = ? RETURNING %3")
+                    .arg(Database::quoted(m_def.name), col, m_columns),
+                {step, rid});
+            if (!q->next())
+                throw Error(QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.")
+                                .arg(m_def.name));
+            stored = readRow(*q);
+        }
         tx.commit();
     }
-    TableRow stored;
-    if (readByRid(rid, false, stored))
-        m_rows[static_cast<size_t>(m_pos)] = std::move(stored);
+    m_rows[static_cast<size_t>(m_pos)] = std::move(stored);
     changed();
 }
 

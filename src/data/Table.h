@@ -230,7 +230,8 @@ private:
     void settle() const;
     TableRow readRow(QSqlQuery& q) const;
     bool readByRid(qint64 rid, bool withinView, TableRow& out);
-    void postChangedFields(qint64 rid);
+    // True when it wrote, with the record as stored now in `stored`.
+    bool postChangedFields(qint64 rid, TableRow& stored);
     QVariantList keyOf(const TableRow& row) const;
     // "(key columns, _rid) op (?, …)": the row-value test that seeks along the current order.
     QString keyComparison(const QString& op) const;
