@@ -125,25 +125,25 @@ CashTotals sumCashBook(Database& db, const QString& where, const QVariantList& b
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     sql += QStringLiteral(" GROUP BY ") + type;
-    QSqlQuery q = db.run(sql, binds);
+    CachedQuery q = db.runCached(sql, binds);
 
     CashTotals t;
     t.initial = initial;
     t.state = initial;
     bool first = true;
-    while (q.next()) {
-        const qint64 count = integerValue(q.value(1));
-        const Units net = storedSum(q.value(2));
-        const Units gross = storedSum(q.value(3));
-        const double earliest = q.value(4).toDouble();
-        const double latest = q.value(5).toDouble();
+    while (q->next()) {
+        const qint64 count = integerValue(q->value(1));
+        const Units net = storedSum(q->value(2));
+        const Units gross = storedSum(q->value(3));
+        const double earliest = q->value(4).toDouble();
+        const double latest = q->value(5).toDouble();
         t.records += count;
         if (first || earliest < t.earliest)
             t.earliest = earliest;
         if (first || latest > t.latest)
             t.latest = latest;
         first = false;
-        switch (classifyCashType(q.value(0).toString())) {
+        switch (classifyCashType(q->value(0).toString())) {
         case CashKind::Deposit:
             t.deposits += net;
             t.nDeposits += count;

@@ -45,10 +45,10 @@ QString quotedName(const QString& s) {
 // How many records of `table` carry `value` in `field` (compared by the column's own
 // collation, as a filter on the field would).
 qint64 countBy(Database& db, const QString& table, const QString& field, const QVariant& value) {
-    QSqlQuery q = db.run(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
-                             .arg(quotedName(table), quotedName(field)),
-                         {value});
-    return q.next() ? q.value(0).toLongLong() : 0;
+    CachedQuery q = db.runCached(QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?")
+                                     .arg(quotedName(table), quotedName(field)),
+                                 {value});
+    return q->next() ? q->value(0).toLongLong() : 0;
 }
 
 // Positions `t` on the single record whose `fields` hold `values`; false when there is no
@@ -61,11 +61,13 @@ bool locateSingle(Table& t, const QStringList& fields, const QVariantList& value
         conds << quotedName(f.name) + QStringLiteral(" = ?");
         binds << databaseValue(f, toStorage(f, values[i]));
     }
-    QSqlQuery q = t.database().run(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
-                                       .arg(quotedName(t.name()), conds.join(u" AND ")),
-                                   binds);
-    if (!q.next() || q.value(0).toLongLong() != 1)
-        return false;
+    {
+        CachedQuery q = t.database().runCached(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                                                   .arg(quotedName(t.name()), conds.join(u" AND ")),
+                                               binds);
+        if (!q->next() || q->value(0).toLongLong() != 1)
+            return false;
+    }
     LocateOptions options;
     options.caseInsensitive = true;
     return t.locate(fields, values, options);

@@ -178,6 +178,9 @@ void Database::openServer(const QString& connection, OpenMode mode) {
 }
 
 Database::~Database() {
+    // A live session frees its statements on the server; a lost one frees them with the driver.
+    if (!m_lost)
+        dropCachedStatements();
     if (m_db.isOpen()) {
         try {
             m_dialect->beforeClose(*this);
@@ -189,6 +192,7 @@ Database::~Database() {
     m_dialect.reset();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
+    dropCachedStatements();
 }
 
 void Database::open(const QString& name, const QString& options) {
@@ -234,6 +238,8 @@ void Database::ensureConnected() {
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
+    dropCachedStatements();
+    m_verified.clear();
     m_connection = QStringLiteral("vrn-%1").arg(connectionSerial.fetchAndAddRelaxed(1));
     m_db = QSqlDatabase::addDatabase(m_dialect->driver(), m_connection);
     m_db.setConnectOptions(m_server);
@@ -309,6 +315,7 @@ void Database::requireProgramTables() {
 }
 
 void Database::createMissingTables() {
+    schemaChanged();
     execSql(QStringLiteral("CREATE TABLE IF NOT EXISTS _counters (tab VARCHAR(64) PRIMARY KEY, "
                            "value BIGINT NOT NULL)"));
     for (const TableDef& def : allTables())
@@ -378,10 +385,8 @@ void Database::dropIndexes(const TableDef& def) {
 }
 
 bool Database::tableExists(const QString& table) {
-    QSqlQuery q = prepare(m_dialect->tableExistsSql());
-    q.addBindValue(table);
-    exec(q);
-    return q.next() && q.value(0).toInt() > 0;
+    CachedQuery q = runCached(m_dialect->tableExistsSql(), {table});
+    return q->next() && q->value(0).toInt() > 0;
 }
 
 QStringList Database::columnNames(const QString& table) {
@@ -426,6 +431,76 @@ void Database::execSql(const QString& sql) {
         fail(q.lastError(), sql);
     if (m_depth > 0 && afterWriteStatement)
         afterWriteStatement();
+}
+
+CachedQuery::CachedQuery(Database& db, const QString& sql, std::unique_ptr<QSqlQuery> query)
+    : m_db(&db), m_sql(sql), m_query(std::move(query)), m_generation(db.connectionGeneration()) {}
+
+CachedQuery::~CachedQuery() {
+    if (m_query)
+        m_db->giveBack(m_sql, std::move(m_query), m_generation);
+}
+
+CachedQuery Database::prepareCached(const QString& sql) {
+    ensureConnected();
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end() && !it->second.empty()) {
+        std::unique_ptr<QSqlQuery> q = std::move(it->second.back());
+        it->second.pop_back();
+        --m_statementCount;
+        return CachedQuery(*this, sql, std::move(q));
+    }
+    return CachedQuery(*this, sql, std::make_unique<QSqlQuery>(prepare(sql)));
+}
+
+CachedQuery Database::runCached(const QString& sql, const QVariantList& binds) {
+    CachedQuery q = prepareCached(sql);
+    for (int i = 0; i < binds.size(); ++i)
+        q->bindValue(i, binds[i]);
+    exec(*q);
+    return q;
+}
+
+void Database::giveBack(const QString& sql, std::unique_ptr<QSqlQuery> query, int generation) {
+    // Finishing releases what the statement holds (an engine read lock, a server's result).
+    query->finish();
+    // A statement that failed, or one of a session since replaced, is not used again.
+    if (generation != m_generation || m_lost || query->lastError().isValid())
+        return;
+    // Texts with filters typed by users are many; a full cache starts again.
+    constexpr size_t kMaxStatements = 256;
+    if (m_statementCount >= kMaxStatements)
+        dropCachedStatements();
+    m_statements[sql].push_back(std::move(query));
+    ++m_statementCount;
+}
+
+void Database::dropCachedStatements() {
+    m_statements.clear();
+    m_statementCount = 0;
+}
+
+bool Database::schemaVerified(const TableDef& def) const {
+    const auto it = m_verified.find(def.name);
+    if (it == m_verified.end())
+        return false;
+    for (const FieldDef& f : def.fields)
+        if (!f.calculated && !it->second.contains(f.name))
+            return false;
+    return true;
+}
+
+void Database::setSchemaVerified(const TableDef& def) {
+    QStringList& known = m_verified[def.name];
+    for (const FieldDef& f : def.fields)
+        if (!f.calculated && !known.contains(f.name))
+            known << f.name;
+}
+
+void Database::schemaChanged() {
+    m_verified.clear();
+    // Statements prepared before the change may name what is gone.
+    dropCachedStatements();
 }
 
 void Database::begin() {
@@ -516,10 +591,8 @@ QStringList Database::checkIntegrity() {
 }
 
 qint64 Database::readCounter(const QString& table) {
-    QSqlQuery q = prepare(QStringLiteral("SELECT value FROM _counters WHERE tab = ?"));
-    q.addBindValue(table);
-    exec(q);
-    return q.next() ? q.value(0).toLongLong() : 0;
+    CachedQuery q = runCached(QStringLiteral("SELECT value FROM _counters WHERE tab = ?"), {table});
+    return q->next() ? q->value(0).toLongLong() : 0;
 }
 
 void Database::writeCounter(const QString& table, qint64 value) {
@@ -533,13 +606,14 @@ void Database::writeCounter(const QString& table, qint64 value) {
 qint64 Database::takeNextCounter(const QString& table) {
     Q_ASSERT(m_depth > 0);
     // One statement raises and reads the counter, so two workstations never get one number.
-    QSqlQuery q = run(QStringLiteral("INSERT INTO _counters (tab, value) VALUES (?, 1) "
-                                     "ON CONFLICT (tab) DO UPDATE SET value = _counters.value + 1 "
-                                     "RETURNING value"),
-                      {table});
-    if (!q.next())
+    CachedQuery q =
+        runCached(QStringLiteral("INSERT INTO _counters (tab, value) VALUES (?, 1) "
+                                 "ON CONFLICT (tab) DO UPDATE SET value = _counters.value + 1 "
+                                 "RETURNING value"),
+                  {table});
+    if (!q->next())
         throw Error(QStringLiteral("Počítadlo tabulky „%1“ nelze zvýšit.").arg(table));
-    return q.value(0).toLongLong();
+    return q->value(0).toLongLong();
 }
 
 bool Database::tryLockExclusive(const QString& table) {

@@ -10,6 +10,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 namespace vrn {
 
@@ -47,6 +49,26 @@ QString czechSystemError(int errorNumber);
 // One connection to the program's database file (DATA/vrn.db). Owns the SQL dialect: every
 // statement the data layer runs is built here or in Table, with values always bound.
 class SqlDialect;
+class Database;
+
+// A statement the connection keeps prepared: when this object goes, the statement is finished
+// and waits for the next run of the same text. Read its results before it goes. A text run
+// again while its statement is still held gets a statement of its own.
+class CachedQuery {
+public:
+    CachedQuery(Database& db, const QString& sql, std::unique_ptr<QSqlQuery> query);
+    CachedQuery(CachedQuery&&) noexcept = default;
+    CachedQuery& operator=(CachedQuery&&) = delete;
+    ~CachedQuery();
+    QSqlQuery& operator*() { return *m_query; }
+    QSqlQuery* operator->() { return m_query.get(); }
+
+private:
+    Database* m_db;
+    QString m_sql;
+    std::unique_ptr<QSqlQuery> m_query;
+    int m_generation;
+};
 
 class Database {
 public:
@@ -108,6 +130,17 @@ public:
     // Prepares, binds the values in order and runs a statement.
     QSqlQuery run(const QString& sql, const QVariantList& binds);
     void execSql(const QString& sql);
+    // As prepare and run, for statements the data layer runs over and over: the statement is
+    // prepared once per connection (see CachedQuery).
+    CachedQuery prepareCached(const QString& sql);
+    CachedQuery runCached(const QString& sql, const QVariantList& binds);
+
+    // Table::open checks that a table and its columns exist. A connection remembers the fields
+    // found, since the schema changes under it only through the program's own paths: those call
+    // schemaChanged(). A check that failed is not remembered (an upgrade may add the field).
+    bool schemaVerified(const TableDef& def) const;
+    void setSchemaVerified(const TableDef& def);
+    void schemaChanged();
 
     // Nested write transactions; the outermost one is BEGIN IMMEDIATE so that a read-then-write
     // inside it cannot interleave with another process.
@@ -171,6 +204,9 @@ private:
     void openServer(const QString& connection, OpenMode mode);
     [[noreturn]] void fail(const class QSqlError& error, const QString& statement);
     void createTable(const TableDef& def);
+    friend class CachedQuery;
+    void giveBack(const QString& sql, std::unique_ptr<QSqlQuery> query, int generation);
+    void dropCachedStatements();
 
     QString m_dataDir;
     QString m_connection;
@@ -184,6 +220,10 @@ private:
     QString m_server;   // connection string of a server, empty for the embedded file
     QString m_location; // server/database, for messages
     std::unique_ptr<SqlDialect> m_dialect;
+    // Idle prepared statements by text, and the stored fields of the tables checked.
+    std::unordered_map<QString, std::vector<std::unique_ptr<QSqlQuery>>> m_statements;
+    size_t m_statementCount = 0;
+    std::unordered_map<QString, QStringList> m_verified;
 };
 
 // RAII read transaction: one snapshot for a multi-page read (an export, a sum, a report).

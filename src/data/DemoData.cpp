@@ -1,5 +1,7 @@
 #include "data/DemoData.h"
 
+#include "cash/CashBook.h"
+#include "contracts/Contracts.h"
 #include "contracts/Pricing.h"
 #include "data/BulkAppender.h"
 #include "data/Clock.h"
@@ -7,11 +9,14 @@
 #include "data/DateTimeText.h"
 #include "data/Error.h"
 #include "data/MoneyRules.h"
+#include "data/Table.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <random>
 
 namespace vrn {
@@ -117,10 +122,6 @@ struct Item {
     double deposit = 0, accessoryRate = 0;
     QString accessory;
     double bought = 0, price = 0;
-    int rentals = 0;
-    double profit = 0;
-    QString position = QStringLiteral("Na skladě");
-    double rentedFrom = 0, rentedTo = 0;
     double lastRevision = 0;
     int revisionInterval = 0;
 };
@@ -129,15 +130,6 @@ struct Party {
     qint64 id = 0;
     QString name, regNo, birthNo, vatNo;
     int discount = 0;
-    int rentals = 0;
-    double revenue = 0;
-};
-
-struct Cash {
-    double when;
-    QString doc, type, note, user;
-    double sum;
-    int vat;
 };
 
 QString digits(Rng& r, int n) {
@@ -193,6 +185,43 @@ int secondsOf(double days) {
     return static_cast<int>(std::lround((days - std::floor(days)) * 86400.0));
 }
 
+// One rental as planned: the contract, and when finished its invoice, payment or storno.
+struct Planned {
+    QString number;
+    double start = 0, end = 0;
+    size_t item = 0;
+    bool byCompany = false;
+    size_t party = 0;
+    QString user, invoiceUser;
+    QChar mode;
+    int dueDays = 0;
+    double paidAt = 0; // the transfer's payment; 0 when not paid
+    bool cancel = false;
+};
+
+// A deposit, withdrawal or sale at the till.
+struct TillMovement {
+    CashKind kind = CashKind::Deposit;
+    QString note, user;
+    int amount = 0; // whole crowns, without sign or VAT
+};
+
+enum class EventKind { NewContract, Invoice, Payment, Cancel, Till, Closing };
+struct Event {
+    double when;
+    EventKind kind;
+    int index; // into the plans or the till movements
+};
+
+// An amount as the document page holds it: decimal comma, no trailing zeros.
+QString amountText(double crowns) {
+    return plainUnits(static_cast<Units>(std::llround(crowns * kUnitsPerCrown)));
+}
+
+QDateTime momentOf(double days) {
+    return fromDelphiDateTime(days);
+}
+
 } // namespace
 
 DemoCounts generateDemoData(Database& db, const DemoOptions& o,
@@ -211,8 +240,14 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
                             .arg(def.name));
     }
     Rng r(o.seed);
-    const QDate today = o.today.isValid() ? o.today : SystemClock().today();
+    // "Now" stands still for the whole run: with a given day it is that day's noon, so the same
+    // options give the same data; nothing is booked after it.
+    const QDateTime now = o.now.isValid()     ? o.now
+                          : o.today.isValid() ? QDateTime(o.today, QTime(12, 0))
+                                              : SystemClock().now();
+    const QDate today = now.date();
     const double todayDays = toDelphiDateTime(today);
+    const double nowDays = toDelphiDateTime(now);
     const int spanDays = std::max(365, o.contracts / 100);
     const double periodStart = todayDays - spanDays;
     const double emptyDate = toDelphiDateTime(QDate(1900, 1, 1));
@@ -315,175 +350,148 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
         customers.push_back(p);
     }
 
-    // Contracts in time order, with the cash movements they book.
+    // The rentals, planned in time order before anything is stored: an item goes out only when
+    // it is back on stock, and nothing happens after now.
     say(QStringLiteral("Smlouvy..."));
     std::vector<double> starts;
     starts.reserve(static_cast<size_t>(o.contracts));
     for (int i = 0; i < o.contracts; ++i) {
         const double day = std::floor(periodStart + r.real() * (spanDays + 1));
-        starts.push_back(quarterHour(day + (7.0 + r.real() * 10.0) / 24.0));
+        double start = quarterHour(day + (7.0 + r.real() * 10.0) / 24.0);
+        if (start > nowDays)
+            start -= 1.0; // later today: the day before at the same hour
+        starts.push_back(start);
     }
     std::sort(starts.begin(), starts.end());
-    std::vector<QVariantMap> contracts;
-    contracts.reserve(starts.size());
-    std::vector<Cash> cash;
-    cash.reserve(static_cast<size_t>(std::max(o.cash, o.contracts * 3)));
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    constexpr double kMinute = 1.0 / 1440.0;
+    std::vector<double> backOnStock(items.size(), -kNever);
+    std::vector<Planned> plans;
+    plans.reserve(starts.size());
+    std::vector<Event> events;
+    events.reserve(starts.size() * 3 + static_cast<size_t>(o.cash));
+    qint64 bookings = 0; // cash records the plan books
     QString lastNumber;
     int daySerial = 0;
     QDate serialDay;
     for (double start : starts) {
         if (items.empty() || (customers.empty() && companies.empty()))
             break;
+        const size_t wanted = static_cast<size_t>(r.between(0, static_cast<int>(items.size()) - 1));
+        const bool byCompany = !companies.empty() && (customers.empty() || r.chance(0.3));
+        const size_t partyIndex = static_cast<size_t>(
+            r.between(0, static_cast<int>(byCompany ? companies.size() : customers.size()) - 1));
+        const double lengths[] = {0.125, 0.25, 1, 1, 1, 2, 2, 3, 4, 5, 7, 10, 14};
+        double end = quarterHour(start + lengths[r.between(0, 12)] + (r.real() - 0.5) * 0.2);
+        if (end <= start)
+            end = start + 0.125;
+        Planned p;
+        p.start = start;
+        p.end = end;
+        p.byCompany = byCompany;
+        p.party = partyIndex;
+        p.user = r.pick(kUsers);
+        p.mode = QLatin1Char('N');
+        if (dateOf(start).dayOfWeek() == 5 && dateOf(end).dayOfWeek() == 1 &&
+            secondsOf(start) > 12 * 3600 + 59 * 60 + 59 && secondsOf(end) < 9 * 3600)
+            p.mode = QLatin1Char('V');
+        else if (r.chance(0.05))
+            p.mode = r.chance(0.5) ? QLatin1Char('S') : QLatin1Char('s');
+        const bool open = end > nowDays || start > todayDays - 1.0;
+        if (!open) {
+            p.invoiceUser = r.pick(kUsers);
+            p.dueDays = r.chance(0.8) ? 0 : 14;
+            const double paidOn = std::floor(end) + r.between(3, 30);
+            // A mistaken invoice is cancelled a minute after it was issued, before the desk
+            // is closed, so no closed day changes afterwards.
+            p.cancel = r.chance(0.02) && end + kMinute <= nowDays;
+            if (p.dueDays > 0 && !p.cancel && paidOn + 0.4 <= nowDays)
+                p.paidAt = paidOn + 0.4;
+        }
+        // The first item from the wanted one on that is back on stock by the start.
+        size_t item = items.size();
+        for (size_t j = 0; j < items.size(); ++j) {
+            const size_t k = (wanted + j) % items.size();
+            if (backOnStock[k] < start) {
+                item = k;
+                break;
+            }
+        }
+        if (item == items.size())
+            continue; // everything is out: the customer goes away
+        p.item = item;
+        backOnStock[item] = open ? kNever : end;
         const QDate d = dateOf(start);
         if (d != serialDay) {
             serialDay = d;
             daySerial = 0;
         }
         ++daySerial;
-        const QString number = d.toString(QStringLiteral("ddMMyy")) + QStringLiteral("/S") +
-                               QStringLiteral("%1").arg(daySerial, 3, 10, QLatin1Char('0'));
-        lastNumber = number;
-        const size_t itemIndex =
-            static_cast<size_t>(r.between(0, static_cast<int>(items.size()) - 1));
-        Item& it = items[itemIndex];
-        const bool byCompany = !companies.empty() && (customers.empty() || r.chance(0.3));
-        Party& party = byCompany ? companies[static_cast<size_t>(
-                                       r.between(0, static_cast<int>(companies.size()) - 1))]
-                                 : customers[static_cast<size_t>(
-                                       r.between(0, static_cast<int>(customers.size()) - 1))];
-        const double lengths[] = {0.125, 0.25, 1, 1, 1, 2, 2, 3, 4, 5, 7, 10, 14};
-        double end = quarterHour(start + lengths[r.between(0, 12)] + (r.real() - 0.5) * 0.2);
-        if (end <= start)
-            end = start + 0.125;
-        const QString user = r.pick(kUsers);
-        const int vat = 21;
-        QChar mode = QLatin1Char('N');
-        if (dateOf(start).dayOfWeek() == 5 && dateOf(end).dayOfWeek() == 1 &&
-            secondsOf(start) > 12 * 3600 + 59 * 60 + 59 && secondsOf(end) < 9 * 3600)
-            mode = QLatin1Char('V');
-        else if (r.chance(0.05))
-            mode = r.chance(0.5) ? QLatin1Char('S') : QLatin1Char('s');
-        const double discount = party.discount;
-        const TCena price =
-            ComputeRentalPrice(mode, start, end, it.dayRate, it.weekendRate, it.rate3, it.rate5,
-                               it.special1, it.special2, it.accessoryRate, discount, vat);
-        double rounded = 0;
-        ParseAmount(price.PriceText, rounded);
-        const bool open = end > todayDays + 0.0 || start > todayDays - 1.0;
-        const bool cancelled = !open && r.chance(0.02);
-        QVariantMap c;
-        c["Cislo_smlouvy"] = number;
-        c["Pocatek"] = start;
-        c["Konec"] = end;
-        c["Castka"] = rounded - discount;
-        c["Kauce"] = it.deposit;
-        c["Sleva"] = discount;
-        c["DPH"] = cancelled ? -1 : vat;
-        if (byCompany) {
-            c["ID_firmy"] = party.id;
-            c["Nazev_firmy"] = party.name;
-            c["IC"] = party.regNo;
-            c["DIC"] = party.vatNo;
-        } else {
-            c["ID_zakaznika"] = party.id;
-            c["Cele_jmeno"] = party.name;
-            c["RC"] = party.birthNo;
-        }
-        c["Vystavil_smlouvu"] = user;
-        c["Kod"] = QString::number(it.code);
-        c["Ev_cislo"] = QString::number(it.ev);
-        c["Popis"] = it.description;
-        c["Sazba_den"] = it.dayRate;
-        c["Sazba_vikend"] = it.weekendRate;
-        c["Sazba_3D"] = it.rate3;
-        c["Sazba_5D"] = it.rate5;
-        c["Sazba_special"] = it.special1;
-        c["Sazba_special1"] = it.special2;
-        c["Doplnek"] = it.accessory;
-        c["Sazba_doplnek"] = it.accessoryRate;
-        c["Pou_sazba"] = QString(mode);
-        c["Doba_pron"] = CountRentalDays(start, end);
-        c["Ukoncena"] = !open;
-        c["Zaplacena"] = false;
-        c["Splatna_dne"] = emptyDate;
-        c["Zaplacena_dne"] = emptyDate;
-        cash.push_back(
-            {start, number, QStringLiteral("Přijatá kauce"), QString(), user, it.deposit, 0});
-        if (open) {
-            it.position = QStringLiteral("Zapůjčeno");
-            it.rentedFrom = start;
-            it.rentedTo = end;
-        } else {
-            const QString invoice = QString(number).replace(7, 1, QLatin1Char('F'));
-            c["Cislo_faktury"] = invoice;
-            c["Vystavil_fakturu"] = r.pick(kUsers);
-            const double gross =
-                static_cast<double>(RoundToHalfL(WithVat(rounded, vat), RoundVariant::Contract));
-            cash.push_back(
-                {end, invoice, QStringLiteral("Vrácená kauce"), QString(), user, -it.deposit, 0});
-            size_t revenueIndex = cash.size();
-            if (r.chance(0.8)) {
-                c["Zaplacena"] = true;
-                c["Splatnost"] = 0.0;
-                c["Zaplacena_dne"] = std::floor(end);
-                revenueIndex = cash.size();
-                cash.push_back(
-                    {end, invoice, QStringLiteral("Tržba"), QString(), user, rounded, vat});
-            } else {
-                c["Splatnost"] = 14.0;
-                c["Splatna_dne"] = std::floor(end) + 14;
-                const double paidOn = std::floor(end) + r.between(3, 30);
-                if (paidOn < todayDays) {
-                    c["Zaplacena"] = true;
-                    c["Zaplacena_dne"] = paidOn;
-                    cash.push_back({paidOn + 0.4, invoice, QStringLiteral("Tržba převod"),
-                                    QString(), user, rounded, vat});
-                }
-            }
-            if (cancelled) {
-                // A cancelled invoice keeps its records with the revenue zeroed.
-                if (revenueIndex < cash.size() &&
-                    cash[revenueIndex].type == QStringLiteral("Tržba")) {
-                    cash[revenueIndex].sum = 0;
-                    cash[revenueIndex].note = QStringLiteral("STORNO! ");
-                }
-            } else {
-                ++it.rentals;
-                it.profit += rounded;
-                ++party.rentals;
-                party.revenue += gross;
+        p.number = d.toString(QStringLiteral("ddMMyy")) + QStringLiteral("/S") +
+                   QStringLiteral("%1").arg(daySerial, 3, 10, QLatin1Char('0'));
+        lastNumber = p.number;
+        const int index = static_cast<int>(plans.size());
+        events.push_back({start, EventKind::NewContract, index});
+        ++bookings;
+        if (!open) {
+            events.push_back({end, EventKind::Invoice, index});
+            bookings += p.dueDays == 0 ? 2 : 1;
+            if (p.cancel)
+                events.push_back({end + kMinute, EventKind::Cancel, index});
+            if (p.paidAt > 0) {
+                events.push_back({p.paidAt, EventKind::Payment, index});
+                ++bookings;
             }
         }
-        contracts.push_back(std::move(c));
+        plans.push_back(std::move(p));
     }
     // Till movements up to the requested size of the cash book.
-    while (static_cast<int>(cash.size()) < o.cash) {
-        const double when = quarterHour(std::floor(periodStart + r.real() * (spanDays + 1)) +
-                                        (7.0 + r.real() * 10.0) / 24.0);
+    std::vector<TillMovement> till;
+    while (bookings + static_cast<qint64>(till.size()) < o.cash) {
+        double when = quarterHour(std::floor(periodStart + r.real() * (spanDays + 1)) +
+                                  (7.0 + r.real() * 10.0) / 24.0);
+        if (when > nowDays)
+            when -= 1.0;
         const double k = r.real();
-        const QString user = r.pick(kUsers);
-        if (k < 0.4)
-            cash.push_back({when, QStringLiteral("PRODEJ"), QStringLiteral("Prodej"),
-                            r.pick(std::vector<QString>{"brusné kotouče", "vrtáky", "rukavice",
-                                                        "ochranné brýle", "pilové listy"}),
-                            user, static_cast<double>(r.between(2, 200) * 10), 21});
-        else if (k < 0.7)
-            cash.push_back({when, QStringLiteral("VKLAD"), QStringLiteral("Vklad"),
-                            QStringLiteral("drobné do pokladny"), user,
-                            static_cast<double>(r.between(1, 20) * 500), 0});
-        else
-            cash.push_back({when, QStringLiteral("VÝBĚR"), QStringLiteral("Výběr"),
-                            QStringLiteral("odvod do banky"), user,
-                            -static_cast<double>(r.between(1, 20) * 500), 0});
+        TillMovement m;
+        m.user = r.pick(kUsers);
+        if (k < 0.4) {
+            m.kind = CashKind::Sale;
+            m.note = r.pick(std::vector<QString>{"brusné kotouče", "vrtáky", "rukavice",
+                                                 "ochranné brýle", "pilové listy"});
+            m.amount = r.between(2, 200) * 10;
+        } else if (k < 0.7) {
+            m.kind = CashKind::Deposit;
+            m.note = QStringLiteral("drobné do pokladny");
+            m.amount = r.between(1, 20) * 500;
+        } else {
+            m.kind = CashKind::Withdrawal;
+            m.note = QStringLiteral("odvod do banky");
+            m.amount = r.between(1, 20) * 500;
+        }
+        events.push_back({when, EventKind::Till, static_cast<int>(till.size())});
+        till.push_back(std::move(m));
     }
-    std::stable_sort(cash.begin(), cash.end(),
-                     [](const Cash& a, const Cash& b) { return a.when < b.when; });
+    // The desk is closed at 18:00 of every day that booked something.
+    for (QDate d = dateOf(periodStart); d <= today; d = d.addDays(1)) {
+        const double at = toDelphiDateTime(d, QTime(18, 0));
+        if (at <= nowDays)
+            events.push_back({at, EventKind::Closing, 0});
+    }
+    // Records of a closing's own moment belong to it: they are booked first.
+    std::stable_sort(events.begin(), events.end(), [](const Event& a, const Event& b) {
+        if (a.when != b.when)
+            return a.when < b.when;
+        return (a.kind == EventKind::Closing) < (b.kind == EventKind::Closing);
+    });
 
     db.beforeBulkLoad();
     Transaction tx(db);
     auto table = [](const char* name) -> const TableDef& {
         return *findTableDef(QString::fromLatin1(name));
     };
+    // The registers carry no booking rule: their rows go in directly, counters at zero, every
+    // item on stock. The rentals then raise the counters and move the goods.
     {
         BulkAppender a(db, table("Kody"));
         for (const Code& c : kCodes)
@@ -497,16 +505,15 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
     say(QStringLiteral("Firmy a zákazníci..."));
     {
         BulkAppender a(db, table("Firmy"));
-        for (size_t i = 0; i < companyRows.size(); ++i) {
-            const CompanyRow& c = companyRows[i];
+        for (const CompanyRow& c : companyRows) {
             a.append(QVariantMap{{"Nazev", c.name},
                                  {"IC", c.regNo},
                                  {"DIC", c.vatNo},
                                  {"Ulice_CP", c.street},
                                  {"Obec", c.town},
                                  {"PSC", c.postCode},
-                                 {"Zapujcek", companies[i].rentals},
-                                 {"Trzba", companies[i].revenue},
+                                 {"Zapujcek", 0},
+                                 {"Trzba", 0.0},
                                  {"Telefon", c.phone},
                                  {"Email", c.email},
                                  {"Oznacena", false},
@@ -516,8 +523,7 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
         a.finish();
         counts.companies = a.count();
         BulkAppender z(db, table("Zakaznici"));
-        for (size_t i = 0; i < customerRows.size(); ++i) {
-            const CustomerRow& c = customerRows[i];
+        for (const CustomerRow& c : customerRows) {
             QVariantMap m{{"Jmeno", c.first},
                           {"Prijmeni", c.last},
                           {"Rodne_c", c.birthNo},
@@ -527,8 +533,8 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
                           {"PSC", c.postCode},
                           {"Mobil", c.mobile},
                           {"Email", c.email},
-                          {"Zapujcek", customers[i].rentals},
-                          {"Trzba", customers[i].revenue},
+                          {"Zapujcek", 0},
+                          {"Trzba", 0.0},
                           {"Oznacen", false},
                           {"Sleva_prirazka", c.discount},
                           {"Titul", c.title}};
@@ -542,21 +548,17 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
     say(QStringLiteral("Sklad..."));
     {
         BulkAppender a(db, table("Sklad"));
-        for (size_t i = 0; i < items.size(); ++i) {
-            Item& it = items[i];
-            if (it.position != QStringLiteral("Zapůjčeno") && r.chance(0.04))
-                it.position =
-                    r.chance(0.6) ? QStringLiteral("V opravě") : QStringLiteral("Vyřazeno");
+        for (const Item& it : items) {
             QVariantMap m{{"Kod", it.code},
                           {"Ev_cislo", it.ev},
                           {"Popis", it.description},
                           {"Zakoupeno", it.bought},
                           {"Por_cena", it.price},
-                          {"Pujcek", it.rentals},
-                          {"Zisk", it.profit},
-                          {"Oprav", it.position == QStringLiteral("V opravě") ? 1 : 0},
+                          {"Pujcek", 0},
+                          {"Zisk", 0.0},
+                          {"Oprav", 0},
                           {"Naklady_opr", 0.0},
-                          {"Poloha", it.position},
+                          {"Poloha", QStringLiteral("Na skladě")},
                           {"Sazba_den", it.dayRate},
                           {"Sazba_vikend", it.weekendRate},
                           {"Sazba_3d", it.rate3},
@@ -566,8 +568,8 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
                           {"Kauce", it.deposit},
                           {"Doplnek", it.accessory},
                           {"Sazba_doplnek", it.accessoryRate},
-                          {"Pujceno_od", it.rentedFrom ? it.rentedFrom : emptyDate},
-                          {"Pujceno_do", it.rentedTo ? it.rentedTo : emptyDate},
+                          {"Pujceno_od", emptyDate},
+                          {"Pujceno_do", emptyDate},
                           {"Posledni_revize", it.lastRevision},
                           {"Interval_revize", it.revisionInterval},
                           {"RIzolace", 2.0 + r.between(0, 80) / 10.0},
@@ -580,83 +582,7 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
         counts.goods = a.count();
     }
     {
-        db.dropIndexes(table("Smlouvy"));
-        BulkAppender a(db, table("Smlouvy"));
-        for (const QVariantMap& c : contracts)
-            a.append(c);
-        a.finish();
-        counts.contracts = a.count();
-        db.createIndexes(table("Smlouvy"));
-    }
-    say(QStringLiteral("Pokladna..."));
-    {
-        // Cash records go in time order; a closing follows every day that had movements.
-        db.dropIndexes(table("Pokladna"));
-        BulkAppender a(db, table("Pokladna"));
-        BulkAppender u(db, table("Uzaverky"));
-        const QStringList kinds{"Přijatá kauce", "Vrácená kauce", "Tržba",
-                                "Vklad",         "Výběr",         "Prodej"};
-        double state = 0;
-        qint64 n[6] = {};
-        double s[6] = {};
-        QDate day;
-        auto close = [&]() {
-            if (!day.isValid() || toDelphiDateTime(day) >= todayDays)
-                return;
-            const double start = state;
-            double total = 0;
-            for (double v : s)
-                total += v;
-            state = start + total;
-            u.append(QVariantMap{{"Datum_cas", toDelphiDateTime(day, QTime(18, 0))},
-                                 {"Poc_stav", start},
-                                 {"Smluv", n[0]},
-                                 {"Kauce_pr", s[0]},
-                                 {"Faktur", n[1]},
-                                 {"Kauce_vr", s[1]},
-                                 {"Trzby", s[2]},
-                                 {"Vkladu", n[3]},
-                                 {"Vklady", s[3]},
-                                 {"Vyberu", n[4]},
-                                 {"Vybery", s[4]},
-                                 {"Prodeju", n[5]},
-                                 {"Prodeje", s[5]},
-                                 {"Transakci", n[0] + n[1] + n[2] + n[3] + n[4] + n[5]},
-                                 {"Vysledek", state},
-                                 {"Vytvoril", kUsers[0]}});
-            std::fill(std::begin(n), std::end(n), 0);
-            std::fill(std::begin(s), std::end(s), 0.0);
-        };
-        qint64 written = 0;
-        for (const Cash& m : cash) {
-            const QDate d = dateOf(m.when);
-            if (d != day) {
-                close();
-                day = d;
-            }
-            a.append(QVariantList{m.when, m.doc, m.type, m.sum, m.user, m.note, m.vat});
-            int kind = kinds.indexOf(m.type);
-            if (m.type == QStringLiteral("Tržba převod"))
-                kind = 2;
-            if (kind >= 0) {
-                ++n[kind];
-                s[kind] += (kind == 2 || kind == 5)
-                               ? static_cast<double>(
-                                     RoundToHalfL(WithVat(m.sum, m.vat), RoundVariant::Cash))
-                               : m.sum;
-            }
-            if (++written % 100000 == 0)
-                say(QStringLiteral("Pokladna: %1 záznamů...").arg(written));
-        }
-        close();
-        a.finish();
-        u.finish();
-        say(QStringLiteral("Indexy pokladny..."));
-        db.createIndexes(table("Pokladna"));
-        counts.cash = a.count();
-        counts.closings = u.count();
-    }
-    {
+        // The number series goes on from the last contract the plan numbered.
         BulkAppender a(db, table("System"));
         a.append(QVariantMap{{"Posledni_sml", lastNumber},
                              {"Nazev", "Půjčovna nářadí Vrána s.r.o."},
@@ -680,6 +606,170 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
                              {"Ucet", "1234567004/0100"},
                              {"Splatnost", "14"}});
         a.finish();
+    }
+
+    // Every booking through the shop's own operations, in time order, at its own moment.
+    say(QStringLiteral("Smlouvy a pokladna..."));
+    // The indexes of the two growing tables that no operation looks records up by are built
+    // once at the end instead of record by record; the unique ones keep guarding throughout.
+    const std::pair<const char*, QStringList> kept[] = {
+        {"Smlouvy", {QStringLiteral("Smlouva")}},
+        {"Pokladna", {QStringLiteral("Smlouva"), QStringLiteral("Datum_cas")}}};
+    for (const auto& [name, needed] : kept) {
+        TableDef later = table(name);
+        later.indexes.removeIf(
+            [&](const IndexDef& ix) { return ix.unique || needed.contains(ix.name); });
+        db.dropIndexes(later);
+    }
+    const QString vat = QStringLiteral("21");
+    auto documentOf = [&](const Planned& p) {
+        const Item& it = items[p.item];
+        ContractDocument doc;
+        if (p.byCompany) {
+            const Party& c = companies[p.party];
+            doc.companyId = QString::number(c.id);
+            doc.companyName = c.name;
+            doc.companyIc = c.regNo;
+            doc.companyDic = c.vatNo;
+        } else {
+            const Party& c = customers[p.party];
+            doc.customerId = QString::number(c.id);
+            doc.customerName = c.name;
+            doc.customerRc = c.birthNo;
+        }
+        const int discount = (p.byCompany ? companies : customers)[p.party].discount;
+        doc.goodsCode = QString::number(it.code);
+        doc.goodsEvNo = QString::number(it.ev);
+        doc.goodsDescription = it.description;
+        doc.rateDay = amountText(it.dayRate);
+        doc.rateWeekend = amountText(it.weekendRate);
+        doc.rate3d = amountText(it.rate3);
+        doc.rate5d = amountText(it.rate5);
+        doc.rateSpecial1 = amountText(it.special1);
+        doc.rateSpecial2 = amountText(it.special2);
+        doc.accessory = it.accessory;
+        doc.accessoryRate = amountText(it.accessoryRate);
+        doc.deposit = amountText(it.deposit);
+        doc.discount = QString::number(discount);
+        doc.vatRate = vat;
+        doc.start = momentOf(p.start);
+        doc.end = momentOf(p.end);
+        doc.billingMode = p.mode;
+        doc.billableDays = FormatFixed(CountRentalDays(p.start, p.end), 1);
+        TCena price = documentPrice(doc);
+        if (price.Total < 0) {
+            // A short rental cheaper than the customer's discount: the clerk waives it.
+            doc.discount = QStringLiteral("0");
+            price = documentPrice(doc);
+        }
+        doc.price = price.PriceText;
+        doc.priceBeforeDiscount = priceBeforeDiscountText(price.PriceText, doc.discount);
+        return doc;
+    };
+    Table kasa(db, table("Pokladna"));
+    kasa.open();
+    std::optional<double> lastClosing;
+    Units closedState = 0;
+    qint64 sinceClosing = 0;
+    qint64 done = 0;
+    for (const Event& e : events) {
+        const QDateTime at = momentOf(e.when);
+        switch (e.kind) {
+        case EventKind::NewContract: {
+            const Planned& p = plans[static_cast<size_t>(e.index)];
+            storeNewContract(db, p.number, documentOf(p), p.user, at);
+            ++counts.contracts;
+            ++sinceClosing;
+            break;
+        }
+        case EventKind::Invoice: {
+            const Planned& p = plans[static_cast<size_t>(e.index)];
+            const InvoiceResult res =
+                issueInvoice(db, p.number, documentOf(p), p.dueDays, p.invoiceUser, at);
+            if (!res.warnings.isEmpty())
+                throw Error(res.warnings.join(QLatin1Char('\n')));
+            ++sinceClosing;
+            break;
+        }
+        case EventKind::Payment:
+            markInvoicePaid(db, plans[static_cast<size_t>(e.index)].number,
+                            plans[static_cast<size_t>(e.index)].invoiceUser, at);
+            ++sinceClosing;
+            break;
+        case EventKind::Cancel:
+            cancelContract(db, plans[static_cast<size_t>(e.index)].number,
+                           plans[static_cast<size_t>(e.index)].invoiceUser);
+            break;
+        case EventKind::Till: {
+            const TillMovement& m = till[static_cast<size_t>(e.index)];
+            CashEntry entry;
+            entry.note = m.note;
+            if (m.kind == CashKind::Sale) {
+                entry.document = QStringLiteral("PRODEJ");
+                entry.type = QStringLiteral("Prodej");
+                entry.amount = QString::number(m.amount);
+                entry.vatRate = vat;
+            } else {
+                const bool deposit = m.kind == CashKind::Deposit;
+                const CashMovementAmount amount =
+                    cashMovementAmount(QString::number(m.amount), deposit);
+                Q_ASSERT(amount.problem.isEmpty());
+                entry.document = deposit ? QStringLiteral("VKLAD") : QStringLiteral("VÝBĚR");
+                entry.type = deposit ? QStringLiteral("Vklad") : QStringLiteral("Výběr");
+                entry.amount = amount.amount;
+                entry.vatRate = QStringLiteral("0");
+            }
+            bookCashEntry(kasa, entry, m.user, at);
+            ++sinceClosing;
+            break;
+        }
+        case EventKind::Closing: {
+            if (sinceClosing == 0)
+                break; // nothing happened that day
+            ClosingRequest request;
+            request.knownLast = lastClosing;
+            request.initial = closedState;
+            request.now = at;
+            request.user = kUsers[0];
+            const ClosingResult res = closeCashDesk(db, request);
+            lastClosing = res.periodEnd;
+            closedState = res.totals.state;
+            sinceClosing = 0;
+            ++counts.closings;
+            break;
+        }
+        }
+        if (++done % 100000 == 0)
+            say(QStringLiteral("Smlouvy a pokladna: %1 z %2...").arg(done).arg(events.size()));
+    }
+    kasa.close();
+    for (const auto& [name, needed] : kept)
+        db.createIndexes(table(name));
+
+    // A few items that are in now went to repair or were discarded: a change of the register.
+    {
+        Table sklad(db, table("Sklad"));
+        sklad.open();
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (backOnStock[i] == kNever || !r.chance(0.04))
+                continue;
+            const bool repair = r.chance(0.6);
+            if (!sklad.locate(QStringList{QStringLiteral("Kod"), QStringLiteral("Ev_cislo")},
+                              QVariantList{items[i].code, items[i].ev}))
+                throw Error(
+                    QStringLiteral("Zboží %1/%2 nelze najít.").arg(items[i].code).arg(items[i].ev));
+            sklad.edit();
+            sklad.field(QStringLiteral("Poloha"))
+                .setAsString(repair ? QStringLiteral("V opravě") : QStringLiteral("Vyřazeno"));
+            sklad.field(QStringLiteral("Oprav")).setValue(repair ? 1 : 0);
+            sklad.post();
+        }
+    }
+    {
+        QSqlQuery q = db.prepare(QStringLiteral("SELECT count(*) FROM %1")
+                                     .arg(Database::quoted(QStringLiteral("Pokladna"))));
+        db.exec(q);
+        counts.cash = q.next() ? q.value(0).toLongLong() : 0;
     }
     tx.commit();
     // Statistics let the planner walk an index in order instead of sorting a large match.

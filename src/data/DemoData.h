@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -17,6 +18,9 @@ struct DemoOptions {
     int cash = 10000; // cash-book records in all (at least those the contracts book)
     quint64 seed = 1;
     QDate today; // the last day of the sample period
+    // The moment the sample data reach; nothing is booked after it. Invalid: noon of `today`,
+    // or the system clock's now when no day is given either.
+    QDateTime now;
 };
 
 struct DemoCounts {
@@ -24,7 +28,10 @@ struct DemoCounts {
 };
 
 // Fills an empty database with realistic Czech sample data: the same options always give the
-// same data. Throws vrn::Error when the database already holds records.
+// same data. The registers go in directly; every contract, invoice, payment, storno, till
+// movement and closing is made by the shop's own operations at its own moment, in time order,
+// so the data keep every booking rule. Throws vrn::Error when the database already holds
+// records.
 DemoCounts generateDemoData(Database& db, const DemoOptions& options,
                             const std::function<void(const QString&)>& progress = {});
 

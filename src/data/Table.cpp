@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cfloat>
 #include <limits>
-#include <map>
 
 namespace vrn {
 
@@ -102,20 +101,19 @@ void Field::clear() {
 
 // ---------------------------------------------------------------------------------- Table
 
+// The texts of the block reads of the current view; the row count is written into them so
+// that the planner knows how few rows are wanted. The connection keeps them prepared.
 struct Table::Queries {
     QString forwardFromStart, forwardAfter, backwardFromEnd, backwardBefore;
     QVariantList whereBinds;
-    // Prepared statements by kind (0..3) and row count: the count is written into the text so
-    // that the planner knows how few rows are wanted.
-    std::map<std::pair<int, int>, QSqlQuery> prepared;
-    int generation = 0; // the connection's, when prepared
 };
 
 Table::Table(Database& db, const TableDef& def) : m_db(db), m_def(def) {
+    m_fields.reserve(static_cast<size_t>(m_def.fields.size()));
+    m_fieldByName.reserve(m_def.fields.size());
     for (int i = 0; i < m_def.fields.size(); ++i) {
         m_fields.push_back(std::make_unique<Field>(this, i));
         m_fieldByName.insert(m_def.fields[i].name, i);
-        m_fieldByName.insert(m_def.fields[i].name.toLower(), i);
     }
     QStringList cols{QStringLiteral("_rid")};
     for (const FieldDef& f : m_def.fields)
@@ -143,9 +141,13 @@ Field& Table::field(const QString& name) {
 Field* Table::findField(const QString& name) {
     // Handlers look fields up by name for every record, so the lookup must be cheap.
     auto it = m_fieldByName.constFind(name);
-    if (it == m_fieldByName.constEnd())
-        it = m_fieldByName.constFind(name.toLower());
-    return it == m_fieldByName.constEnd() ? nullptr : m_fields[static_cast<size_t>(*it)].get();
+    if (it != m_fieldByName.constEnd())
+        return m_fields[static_cast<size_t>(*it)].get();
+    if (m_fieldByLower.isEmpty())
+        for (int i = 0; i < m_def.fields.size(); ++i)
+            m_fieldByLower.insert(m_def.fields[i].name.toLower(), i);
+    it = m_fieldByLower.constFind(name.toLower());
+    return it == m_fieldByLower.constEnd() ? nullptr : m_fields[static_cast<size_t>(*it)].get();
 }
 
 void Table::checkOpen() const {
@@ -171,18 +173,21 @@ void Table::setExclusive(bool exclusive) {
 void Table::open() {
     if (isOpen())
         return;
-    if (!m_db.tableExists(m_def.name))
-        throw Error(QStringLiteral("Tabulka „%1“ v databázi neexistuje.").arg(m_def.name));
-    const QStringList present = m_db.columnNames(m_def.name);
-    for (const FieldDef& f : m_def.fields) {
-        if (f.calculated)
-            continue;
-        bool found = false;
-        for (const QString& c : present)
-            found = found || c.compare(f.name, Qt::CaseInsensitive) == 0;
-        if (!found)
-            throw Error(QStringLiteral("V tabulce „%1“ chybí pole „%2“ (%3).")
-                            .arg(m_def.name, f.label.isEmpty() ? f.name : f.label, f.name));
+    if (!m_db.schemaVerified(m_def)) {
+        if (!m_db.tableExists(m_def.name))
+            throw Error(QStringLiteral("Tabulka „%1“ v databázi neexistuje.").arg(m_def.name));
+        const QStringList present = m_db.columnNames(m_def.name);
+        for (const FieldDef& f : m_def.fields) {
+            if (f.calculated)
+                continue;
+            bool found = false;
+            for (const QString& c : present)
+                found = found || c.compare(f.name, Qt::CaseInsensitive) == 0;
+            if (!found)
+                throw Error(QStringLiteral("V tabulce „%1“ chybí pole „%2“ (%3).")
+                                .arg(m_def.name, f.label.isEmpty() ? f.name : f.label, f.name));
+        }
+        m_db.setSchemaVerified(m_def);
     }
     if (m_exclusive) {
         if (!m_db.tryLockExclusive(m_def.name))
@@ -194,13 +199,29 @@ void Table::open() {
     invalidateView();
     // Grids that emptied when the table closed (a restore closes every table) read it again.
     changed();
+    // Most opens go on to find one record or to insert one: unless someone watches the current
+    // record, the first block is read on first use.
+    if (m_afterScroll.empty() && m_listeners.empty()) {
+        m_rows.clear();
+        m_pos = -1;
+        m_eof = m_bof = true;
+        m_firstPending = true;
+        return;
+    }
     first();
+}
+
+void Table::settle() const {
+    // Tables are never const objects; only the cache of the view is filled in here.
+    if (m_firstPending)
+        const_cast<Table*>(this)->readFirst(kFirstBlock, false);
 }
 
 void Table::close() {
     if (!isOpen())
         return;
     m_state = State::Inactive;
+    m_firstPending = false;
     m_rows.clear();
     m_pos = -1;
     m_eof = m_bof = true;
@@ -249,7 +270,6 @@ QString Table::whereClause(QVariantList& binds, const QString& extra) const {
 
 void Table::rebuildQueries() {
     m_q = std::make_unique<Queries>();
-    m_q->generation = m_db.connectionGeneration();
     const QString base =
         QStringLiteral("SELECT %1 FROM %2").arg(m_columns, Database::quoted(m_def.name));
     QVariantList binds;
@@ -332,31 +352,22 @@ TableRow Table::readRow(QSqlQuery& q) const {
 
 std::vector<TableRow> Table::fetch(const TableRow* from, int count, bool backward) {
     checkOpen();
-    // A connection opened anew has none of the statements prepared on the old one.
-    m_db.ensureConnected();
-    if (!m_q || m_q->generation != m_db.connectionGeneration())
+    if (!m_q)
         rebuildQueries();
-    const int kind = (backward ? 2 : 0) + (from ? 1 : 0);
-    auto it = m_q->prepared.find({kind, count});
-    if (it == m_q->prepared.end()) {
-        const QString* sql = backward ? (from ? &m_q->backwardBefore : &m_q->backwardFromEnd)
-                                      : (from ? &m_q->forwardAfter : &m_q->forwardFromStart);
-        it =
-            m_q->prepared.emplace(std::make_pair(kind, count), m_db.prepare(sql->arg(count))).first;
-    }
-    QSqlQuery& q = it->second;
+    const QString& sql = backward ? (from ? m_q->backwardBefore : m_q->backwardFromEnd)
+                                  : (from ? m_q->forwardAfter : m_q->forwardFromStart);
+    CachedQuery q = m_db.prepareCached(sql.arg(count));
     int i = 0;
     for (const QVariant& v : m_q->whereBinds)
-        q.bindValue(i++, v);
+        q->bindValue(i++, v);
     if (from)
         for (const QVariant& v : keyOf(*from))
-            q.bindValue(i++, v);
-    m_db.exec(q);
+            q->bindValue(i++, v);
+    m_db.exec(*q);
     std::vector<TableRow> rows;
     rows.reserve(static_cast<size_t>(count));
-    while (q.next())
-        rows.push_back(readRow(q));
-    q.finish();
+    while (q->next())
+        rows.push_back(readRow(*q));
     return rows;
 }
 
@@ -400,6 +411,7 @@ const QVariant& Table::activeValue(int index) const {
     default:
         break;
     }
+    settle();
     if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
         return nullValue();
     if (m_def.fields[index].calculated)
@@ -426,6 +438,7 @@ void Table::setActiveValue(int index, const QVariant& value) {
 }
 
 void Table::setSingle(TableRow row) {
+    m_firstPending = false;
     m_rows.clear();
     m_rows.push_back(std::move(row));
     m_pos = 0;
@@ -447,17 +460,24 @@ void Table::changed() {
 
 void Table::first() {
     checkBrowse();
-    std::vector<TableRow> rows = fetch(nullptr, kFirstBlock, false);
+    readFirst(kFirstBlock, true);
+}
+
+void Table::readFirst(int block, bool notify) {
+    std::vector<TableRow> rows = fetch(nullptr, block, false);
+    m_firstPending = false;
     m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     m_pos = m_rows.empty() ? -1 : 0;
     m_bof = true;
     m_eof = m_rows.empty();
-    scrolled();
+    if (notify)
+        scrolled();
 }
 
 void Table::last() {
     checkBrowse();
     std::vector<TableRow> rows = fetch(nullptr, kFirstBlock, true);
+    m_firstPending = false;
     m_rows.assign(std::make_move_iterator(rows.rbegin()), std::make_move_iterator(rows.rend()));
     m_pos = static_cast<int>(m_rows.size()) - 1;
     m_eof = true;
@@ -467,6 +487,7 @@ void Table::last() {
 
 void Table::next() {
     checkBrowse();
+    settle();
     if (m_rows.empty()) {
         m_eof = true;
         return;
@@ -492,6 +513,7 @@ void Table::next() {
 
 void Table::prior() {
     checkBrowse();
+    settle();
     if (m_rows.empty()) {
         m_bof = true;
         return;
@@ -549,20 +571,22 @@ qint64 Table::recordCount() {
     if (m_count >= 0)
         return m_count;
     QVariantList binds;
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT count(*) FROM %1%2")
-                               .arg(Database::quoted(m_def.name), whereClause(binds)),
-                           binds);
-    m_count = q.next() ? q.value(0).toLongLong() : 0;
+    CachedQuery q = m_db.runCached(QStringLiteral("SELECT count(*) FROM %1%2")
+                                       .arg(Database::quoted(m_def.name), whereClause(binds)),
+                                   binds);
+    m_count = q->next() ? q->value(0).toLongLong() : 0;
     return m_count;
 }
 
 qint64 Table::bookmark() const {
+    settle();
     if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
         return 0;
     return m_rows[static_cast<size_t>(m_pos)].rid;
 }
 
 TableRow Table::currentRow() const {
+    settle();
     if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
         return {};
     ensureCurrentCalculated();
@@ -578,12 +602,12 @@ bool Table::readByRid(qint64 rid, bool withinView, TableRow& out) {
         where = QStringLiteral(" WHERE _rid = ?");
     }
     binds << rid;
-    QSqlQuery q = m_db.run(
+    CachedQuery q = m_db.runCached(
         QStringLiteral("SELECT %1 FROM %2%3").arg(m_columns, Database::quoted(m_def.name), where),
         binds);
-    if (!q.next())
+    if (!q->next())
         return false;
-    out = readRow(q);
+    out = readRow(*q);
     return true;
 }
 
@@ -617,6 +641,7 @@ void Table::refresh() {
             setSingle(std::move(after.front()));
     } else {
         std::vector<TableRow> rows = fetch(nullptr, kBlock, false);
+        m_firstPending = false;
         m_rows.assign(std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
         m_pos = m_rows.empty() ? -1 : 0;
         m_bof = true;
@@ -642,6 +667,7 @@ void Table::edit() {
     checkOpen();
     if (m_state == State::Edit || m_state == State::Insert)
         return;
+    settle();
     if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
         throw Error(QStringLiteral("V tabulce „%1“ není žádný záznam k úpravě.").arg(m_def.name));
     ensureCurrentCalculated();
@@ -680,6 +706,9 @@ void Table::post() {
         marks << QStringLiteral("?");
     }
     qint64 rid = m_edit.rid;
+    // The statement that writes hands back the record as stored.
+    TableRow row;
+    bool written = true;
     Transaction tx(m_db);
     if (inserting) {
         for (int i = 0, b = 0; i < m_def.fields.size(); ++i) {
@@ -690,22 +719,22 @@ void Table::post() {
                 binds[b] = m_db.takeNextCounter(m_def.name);
             ++b;
         }
-        QSqlQuery q =
-            m_db.run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING _rid")
-                         .arg(Database::quoted(m_def.name), cols.join(u", "), marks.join(u", ")),
-                     binds);
-        if (!q.next())
+        CachedQuery q = m_db.runCached(
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                .arg(Database::quoted(m_def.name), cols.join(u", "), marks.join(u", "), m_columns),
+            binds);
+        if (!q->next())
             throw Error(QStringLiteral("Nový záznam tabulky „%1“ nelze uložit.").arg(m_def.name));
-        rid = q.value(0).toLongLong();
+        row = readRow(*q);
+        rid = row.rid;
     } else {
-        postChangedFields(rid);
+        written = postChangedFields(rid, row);
     }
     tx.commit();
     m_state = State::Browse;
     m_edit = TableRow();
     m_read = TableRow();
-    TableRow row;
-    if (readByRid(rid, false, row))
+    if (written || readByRid(rid, false, row))
         setSingle(std::move(row));
     changed();
     if (inserting)
@@ -723,7 +752,7 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 // Writes only the fields this edit changed, and only while each still holds the value it had
 // when the edit began: two workstations editing one record never overwrite each other's work
 // unseen. An edit that changed nothing writes nothing.
-void Table::postChangedFields(qint64 rid) {
+bool Table::postChangedFields(qint64 rid, TableRow& stored) {
     QStringList sets, guards;
     QVariantList setBinds, guardBinds;
     for (int i = 0; i < m_def.fields.size(); ++i) {
@@ -740,18 +769,22 @@ void Table::postChangedFields(qint64 rid) {
         guardBinds << was;
     }
     if (sets.isEmpty())
-        return;
-    QSqlQuery q = m_db.run(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ? AND %3")
+        return false;
+    {
+        CachedQuery q =
+            m_db.runCached(QStringLiteral("UPDATE %1 SET %2 WHERE _rid = ? AND %3 RETURNING %4")
                                .arg(Database::quoted(m_def.name), sets.join(u", "),
-                                    guards.join(QStringLiteral(" AND "))),
+                                    guards.join(QStringLiteral(" AND ")), m_columns),
                            setBinds + QVariantList{rid} + guardBinds);
-    if (q.numRowsAffected() == 1)
-        return;
+        if (q->next()) {
+            stored = readRow(*q);
+            return true;
+        }
+    }
     // Nothing written. What is stored now becomes the base: the fields this edit changed keep
     // the typed values, the others take the stored ones, so a repeated post is the user's
     // deliberate choice over the other change in those fields only and never writes back the
     // old value of a field the user did not touch.
-    TableRow stored;
     if (!readByRid(rid, false, stored))
         throw Error(
             QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.").arg(m_def.name));
@@ -776,6 +809,7 @@ void Table::postChangedFields(qint64 rid) {
 
 void Table::addToField(const QString& name, const QVariant& delta) {
     checkBrowse();
+    settle();
     if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
         throw Error(QStringLiteral("V tabulce „%1“ není žádný záznam.").arg(m_def.name));
     const int fi = m_def.fieldIndex(name);
@@ -786,34 +820,36 @@ void Table::addToField(const QString& name, const QVariant& delta) {
     const qint64 rid = m_rows[static_cast<size_t>(m_pos)].rid;
     const QVariant step = databaseValue(f, toStorage(f, delta));
     const QString col = Database::quoted(f.name);
+    TableRow stored;
     {
         Transaction tx(m_db);
-        QSqlQuery q =
-            m_db.run(QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE _rid = ?")
-                         .arg(Database::quoted(m_def.name), col),
-                     {step, rid});
-        if (q.numRowsAffected() != 1)
-            throw Error(QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.")
-                            .arg(m_def.name));
+        {
+            CachedQuery q = m_db.runCached(
+                QStringLiteral("UPDATE %1 SET %2 = coalesce(%2, 0) + ? WHERE _rid = ? RETURNING %3")
+                    .arg(Database::quoted(m_def.name), col, m_columns),
+                {step, rid});
+            if (!q->next())
+                throw Error(QStringLiteral("Záznam tabulky „%1“ mezitím smazal jiný uživatel.")
+                                .arg(m_def.name));
+            stored = readRow(*q);
+        }
         tx.commit();
     }
-    TableRow stored;
-    if (readByRid(rid, false, stored))
-        m_rows[static_cast<size_t>(m_pos)] = std::move(stored);
+    m_rows[static_cast<size_t>(m_pos)] = std::move(stored);
     changed();
 }
 
 void Table::remove() {
     checkBrowse();
+    settle();
     if (m_pos < 0 || m_pos >= static_cast<int>(m_rows.size()))
         throw Error(QStringLiteral("V tabulce „%1“ není žádný záznam ke smazání.").arg(m_def.name));
     const TableRow gone = m_rows[static_cast<size_t>(m_pos)];
-    QSqlQuery q = m_db.prepare(
-        QStringLiteral("DELETE FROM %1 WHERE _rid = ?").arg(Database::quoted(m_def.name)));
-    q.bindValue(0, gone.rid);
     {
         Transaction tx(m_db);
-        m_db.exec(q);
+        m_db.runCached(
+            QStringLiteral("DELETE FROM %1 WHERE _rid = ?").arg(Database::quoted(m_def.name)),
+            {gone.rid});
         tx.commit();
     }
     std::vector<TableRow> after = fetch(&gone, 1, false);
@@ -1022,12 +1058,15 @@ bool Table::locate(const QStringList& fields, const QVariantList& values, Locate
     QVariantList binds;
     const QString where = whereClause(binds, conds.join(u" AND "));
     binds << condBinds;
-    QSqlQuery q = m_db.run(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
+    {
+        CachedQuery q =
+            m_db.runCached(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT 1")
                                .arg(m_columns, Database::quoted(m_def.name), where, orderBy(false)),
                            binds);
-    if (!q.next())
-        return false;
-    setSingle(readRow(q));
+        if (!q->next())
+            return false;
+        setSingle(readRow(*q));
+    }
     scrolled();
     return true;
 }
@@ -1102,10 +1141,10 @@ qint64 Table::positionOf(const TableRow& row) {
     QVariantList binds;
     const QString where = whereClause(binds, keyComparison(QStringLiteral("<")));
     binds << keyOf(row);
-    QSqlQuery q = m_db.run(
+    CachedQuery q = m_db.runCached(
         QStringLiteral("SELECT count(*) FROM %1%2").arg(Database::quoted(m_def.name), where),
         binds);
-    return q.next() ? q.value(0).toLongLong() : 0;
+    return q->next() ? q->value(0).toLongLong() : 0;
 }
 
 QString Table::displayText(const TableRow& row, int field) const {

@@ -130,8 +130,14 @@ public:
     void next();
     void prior();
     int moveBy(int distance);
-    bool eof() const { return m_eof; }
-    bool bof() const { return m_bof; }
+    bool eof() const {
+        settle();
+        return m_eof;
+    }
+    bool bof() const {
+        settle();
+        return m_bof;
+    }
     bool isEmpty();
     qint64 recordCount();
 
@@ -204,7 +210,10 @@ public:
     qint64 positionOf(const TableRow& row);
     TableRow currentRow() const;
     QString displayText(const TableRow& row, int field) const;
-    int currentRowIndexHint() const { return m_pos; }
+    int currentRowIndexHint() const {
+        settle();
+        return m_pos;
+    }
 
     // Field access for the active record (used by Field).
     const QVariant& activeValue(int index) const;
@@ -216,9 +225,13 @@ private:
     void invalidateView();
     void rebuildQueries();
     std::vector<TableRow> fetch(const TableRow* from, int count, bool backward);
+    void readFirst(int block, bool notify);
+    // Reads the first block when open() left it for the first use.
+    void settle() const;
     TableRow readRow(QSqlQuery& q) const;
     bool readByRid(qint64 rid, bool withinView, TableRow& out);
-    void postChangedFields(qint64 rid);
+    // True when it wrote, with the record as stored now in `stored`.
+    bool postChangedFields(qint64 rid, TableRow& stored);
     QVariantList keyOf(const TableRow& row) const;
     // "(key columns, _rid) op (?, …)": the row-value test that seeks along the current order.
     QString keyComparison(const QString& op) const;
@@ -234,8 +247,9 @@ private:
     Database& m_db;
     TableDef m_def;
     std::vector<std::unique_ptr<Field>> m_fields;
-    QHash<QString, int> m_fieldByName; // exact spelling first, then lower case
-    QString m_columns;                 // select list
+    QHash<QString, int> m_fieldByName;  // exact spelling
+    QHash<QString, int> m_fieldByLower; // lower case, made on the first other spelling
+    QString m_columns;                  // select list
     mutable State m_state = State::Inactive;
     bool m_exclusive = false;
     bool m_lockHeld = false;
@@ -254,6 +268,7 @@ private:
     int m_pos = -1;
     bool m_eof = true;
     bool m_bof = true;
+    bool m_firstPending = false; // open, positioned at the start, nothing read yet
     qint64 m_count = -1;
 
     TableRow m_edit;

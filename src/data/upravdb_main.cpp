@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
         vrn::Transaction tx(db);
         db.execSql(QStringLiteral("ALTER TABLE \"Pokladna\" ADD COLUMN \"DPH\" %1")
                        .arg(db.dialect().columnType(vrn::FieldType::Smallint)));
+        db.schemaChanged();
         db.execSql(QStringLiteral("UPDATE \"Pokladna\" SET \"DPH\" = 0"));
         tx.commit();
         QTextStream(stdout) << "Tabulka Pokladna byla upravena.\n";

@@ -62,8 +62,9 @@ class TestVrnctlMigrate : public QObject {
 private Q_SLOTS:
     void demoShopMovesWithEveryExportByteEqual() {
         const QString shop = dir(QStringLiteral("shop"));
-        const Run demo = vrnctl(
-            {QStringLiteral("demo"), shop, QStringLiteral("--contracts"), QStringLiteral("300")});
+        const Run demo =
+            vrnctl({QStringLiteral("demo"), shop, QStringLiteral("--contracts"),
+                    QStringLiteral("300"), QStringLiteral("--cash"), QStringLiteral("900")});
         QVERIFY2(demo.rc == 0, qPrintable(demo.err));
         const auto before = exports(shop);
         const QString target = testengine::freshServerDatabase();

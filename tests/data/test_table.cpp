@@ -1,6 +1,7 @@
 #include "TempDatabase.h"
 #include "data/Database.h"
 #include "data/Error.h"
+#include "data/SqlDialect.h"
 #include "data/Table.h"
 
 #include <QTemporaryDir>
@@ -632,6 +633,104 @@ private Q_SLOTS:
         QCOMPARE(scrolls, 2);
         QCOMPARE(t.field("Zaokr").asFloat(), 400.0);
         QVERIFY_THROWS_EXCEPTION(Error, t.field("Suma").setValue(1)); // not in edit mode
+    }
+
+    // A statement still held is not handed out again for the same text; one given back is.
+    void heldStatementIsNotSharedAndAGivenBackOneIsReused() {
+        Table t = table("Pokladna");
+        t.open();
+        for (const char* sum : {"100", "200", "300"})
+            addCash(t, "01.03.2008 10:00", "Tržba", QString::fromLatin1(sum));
+        const QString sql = QStringLiteral("SELECT \"Suma\" FROM \"Pokladna\" WHERE \"Suma\" > ? "
+                                           "ORDER BY _rid");
+        auto all = [](CachedQuery& q) {
+            QList<qint64> out;
+            while (q->next())
+                out << q->value(0).toLongLong();
+            return out;
+        };
+        const QSqlQuery* first = nullptr;
+        {
+            CachedQuery outer = m_tmp->db.runCached(sql, {0});
+            first = &*outer;
+            QCOMPARE(all(outer), (QList<qint64>{100 * 10000, 200 * 10000, 300 * 10000}));
+            CachedQuery inner = m_tmp->db.runCached(sql, {150 * 10000});
+            QVERIFY(&*inner != first);
+            QCOMPARE(all(inner), (QList<qint64>{200 * 10000, 300 * 10000}));
+        }
+        bool reused = false;
+        for (int i = 0; i < 3; ++i) {
+            CachedQuery again = m_tmp->db.runCached(sql, {250 * 10000});
+            reused = reused || &*again == first;
+            QCOMPARE(all(again), QList<qint64>{300 * 10000});
+        }
+        QVERIFY(reused);
+    }
+
+    // The first record is read when first used; every way of using it sees the same record.
+    void firstRecordIsReadOnFirstUse() {
+        Table t = table("Pokladna");
+        t.open();
+        QVERIFY(t.eof() && t.bof());
+        QCOMPARE(t.bookmark(), 0);
+        addCash(t, "01.03.2008 10:00", "Tržba", "100");
+        addCash(t, "02.03.2008 10:00", "Vklad", "200");
+        t.close();
+
+        t.open();
+        QVERIFY(!t.eof());
+        QCOMPARE(t.field("Suma").asString(), QStringLiteral("100"));
+        t.close();
+        t.open(); // stays on the first record after an insert given up and a vain search
+        t.insert();
+        t.cancel();
+        QVERIFY(!t.locate("Typ_transakce", QStringLiteral("Výběr")));
+        QCOMPARE(t.field("Suma").asString(), QStringLiteral("100"));
+        t.close();
+        t.open();
+        t.next();
+        QCOMPARE(t.field("Suma").asString(), QStringLiteral("200"));
+        t.close();
+        t.open();
+        t.edit();
+        t.field("Poznamka").setValue(QStringLiteral("první"));
+        t.post();
+        t.addToField("Suma", 1);
+        QCOMPARE(t.field("Suma").asString(), QStringLiteral("101"));
+        QCOMPARE(t.field("Poznamka").asString(), QStringLiteral("první"));
+        t.close();
+        // Someone who watches the current record sees it at once.
+        QString seen;
+        t.addAfterScroll([&](Table& tt) { seen = tt.field("Suma").asString(); });
+        t.open();
+        QCOMPARE(seen, QStringLiteral("101"));
+    }
+
+    // A table that lacked a field opens once an upgrade from another program added it.
+    void fieldAddedByAnotherConnectionIsFound() {
+        {
+            Database old(m_tmp->db.dataDir());
+            old.execSql("DROP TABLE \"Uzivatele\"");
+            const SqlDialect& d = old.dialect();
+            old.execSql(QStringLiteral("CREATE TABLE \"Uzivatele\" (%1, \"Jmeno\" %2)")
+                            .arg(d.rowIdColumn(), d.textColumn()));
+            old.schemaChanged();
+        }
+        Table t = table("Uzivatele");
+        QVERIFY_THROWS_EXCEPTION(Error, t.open());
+        {
+            Database upgrade(m_tmp->db.dataDir());
+            const SqlDialect& d = upgrade.dialect();
+            const TableDef& def = *findTableDef("Uzivatele");
+            for (const FieldDef& f : def.fields)
+                if (!f.calculated && f.name != QStringLiteral("Jmeno"))
+                    upgrade.execSql(QStringLiteral("ALTER TABLE \"Uzivatele\" ADD COLUMN %1 %2")
+                                        .arg(Database::quoted(f.name), f.type == FieldType::String
+                                                                           ? d.textColumn()
+                                                                           : d.columnType(f.type)));
+        }
+        t.open();
+        QVERIFY(t.eof());
     }
 };
 
