@@ -68,7 +68,7 @@ void setUnits(Field& f, Units amount) {
 double secondsCut(const QDateTime& now) {
     const QDateTime cut(now.date(),
                         QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    return toDelphiDateTime(cut);
+    return toDayNumber(cut);
 }
 
 } // namespace
@@ -264,7 +264,7 @@ CashMovementAmount cashMovementAmount(const QString& typed, bool deposit) {
 void bookCashEntry(Table& kasa, const CashEntry& entry, const QString& user, const QDateTime& now) {
     try {
         kasa.insert();
-        kasa.field(QStringLiteral("Datum_cas")).setValue(toDelphiDateTime(now));
+        kasa.field(QStringLiteral("Datum_cas")).setValue(toDayNumber(now));
         kasa.field(QStringLiteral("Smlouva")).setAsString(entry.document);
         kasa.field(QStringLiteral("Typ_transakce")).setAsString(entry.type);
         kasa.field(QStringLiteral("Suma")).setAsString(entry.amount);

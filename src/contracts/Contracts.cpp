@@ -133,7 +133,7 @@ constexpr PriceInput kPriceInputs[] = {
 };
 
 double billableDays(const ContractDocument& doc) {
-    return CountRentalDays(toDelphiDateTime(doc.start), toDelphiDateTime(doc.end));
+    return CountRentalDays(toDayNumber(doc.start), toDayNumber(doc.end));
 }
 
 // Whether the billing mode takes the input into the price of a rental of `days`; the accessory
@@ -239,7 +239,7 @@ ContractState contractState(bool finished, bool paid, double dueDate, const QDat
         return ContractState::Paid;
     if (!finished)
         return ContractState::Open;
-    const QDate due = fromDelphiDateTime(dueDate).date();
+    const QDate due = fromDayNumber(dueDate).date();
     if (dueDate == 0 || due == QDate(1900, 1, 1))
         return ContractState::UnpaidNoDueDate;
     return today < due ? ContractState::NotYetDue : ContractState::Due;
@@ -258,7 +258,7 @@ ContractLook contractLook(const Table& smlouvy, const TableRow& row, const QDate
     look.cancelled = vat.isValid() && !vat.isNull() && vat.toLongLong() < 0;
     const QVariant& end = value("Konec");
     look.overdue = !finished && !look.cancelled && end.isValid() && !end.isNull() &&
-                   end.toDouble() < toDelphiDateTime(now);
+                   end.toDouble() < toDayNumber(now);
     return look;
 }
 
@@ -354,7 +354,7 @@ qint64 countOverdueContracts(Database& db, const QDateTime& now) {
                               "coalesce(%3, 0) >= 0 AND %4 < ?")
                    .arg(quotedName(kSmlouvy), quotedName(QStringLiteral("Ukoncena")),
                         quotedName(QStringLiteral("DPH")), quotedName(QStringLiteral("Konec"))),
-               {toDelphiDateTime(now)});
+               {toDayNumber(now)});
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 
@@ -454,9 +454,9 @@ TCena documentPrice(const ContractDocument& doc) {
             throw Error(QStringLiteral("Pole „%1“ neobsahuje platnou částku: „%2“.")
                             .arg(QString::fromUtf8(kPriceInputs[i].caption), text));
     }
-    return ComputeRentalPrice(doc.billingMode, toDelphiDateTime(doc.start),
-                              toDelphiDateTime(doc.end), v[Day], v[Weekend], v[Third], v[Fifth],
-                              v[Special1], v[Special2], v[Accessory], v[Discount], doc.vatRate);
+    return ComputeRentalPrice(doc.billingMode, toDayNumber(doc.start), toDayNumber(doc.end), v[Day],
+                              v[Weekend], v[Third], v[Fifth], v[Special1], v[Special2],
+                              v[Accessory], v[Discount], doc.vatRate);
 }
 
 QString checkInvoiceStart(const QString& number, const QDateTime& start, const QDateTime& end) {
@@ -600,7 +600,7 @@ InvoiceResult issueInvoice(Database& db, const QString& contractNumber, const Co
         s.field(QStringLiteral("Zaplacena")).setValue(dueDays == 0);
         s.field(QStringLiteral("Splatnost")).setValue(dueDays);
         s.field(QStringLiteral("Splatna_dne"))
-            .setValue(dueDays < 1 ? kNoDate : toDelphiDateTime(doc.end.date().addDays(dueDays)));
+            .setValue(dueDays < 1 ? kNoDate : toDayNumber(doc.end.date().addDays(dueDays)));
         s.post();
 
         Table sklad(db, def(kSklad));
@@ -727,7 +727,7 @@ void cancelContract(Database& db, const QString& contractNumber, const QString& 
                 const double moment = kasa.field(QStringLiteral("Datum_cas")).asDateTime();
                 const QString vat = kasa.field(QStringLiteral("DPH")).asString();
                 bookCash(kasa, contractNumber, QStringLiteral("Vrácená kauce"), QStringLiteral("0"),
-                         note, vat, user, fromDelphiDateTime(moment));
+                         note, vat, user, fromDayNumber(moment));
             }
         });
 }

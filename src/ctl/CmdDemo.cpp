@@ -52,7 +52,7 @@ int runDemo(const QStringList& arguments, QTextStream& out, QTextStream& err) {
             err << QStringLiteral("Nesprávné datum u --today: „%1“.\n").arg(text);
             return 2;
         }
-        o.today = vrn::fromDelphiDateTime(d).date();
+        o.today = vrn::fromDayNumber(d).date();
     }
     if (args.size() != 1) {
         err << "Použití: vrnctl " << kUsage << "\n";

@@ -27,22 +27,22 @@ void splitValue(double value, qint64& days, qint64& ms) {
 
 } // namespace
 
-double toDelphiDateTime(const QDate& date, const QTime& time) {
+double toDayNumber(const QDate& date, const QTime& time) {
     if (!date.isValid())
         return 0;
     const qint64 ms = time.isValid() ? time.msecsSinceStartOfDay() : 0;
     return static_cast<double>(epoch().daysTo(date) + static_cast<long double>(ms) / kMsPerDay);
 }
 
-double toDelphiDateTime(const QDateTime& dt) {
+double toDayNumber(const QDateTime& dt) {
     // A local time in the spring daylight-saving gap is flagged invalid but keeps its date and
     // time, and those are what is stored.
     if (!dt.date().isValid())
         return 0;
-    return toDelphiDateTime(dt.date(), dt.time());
+    return toDayNumber(dt.date(), dt.time());
 }
 
-QDateTime fromDelphiDateTime(double value) {
+QDateTime fromDayNumber(double value) {
     if (!std::isfinite(value))
         return {};
     qint64 days = 0;
@@ -68,7 +68,7 @@ bool parseCzechDateTime(const QString& text, double& out) {
         if (!time.isValid())
             return false;
     }
-    out = toDelphiDateTime(date, time);
+    out = toDayNumber(date, time);
     return true;
 }
 

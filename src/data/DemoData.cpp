@@ -219,7 +219,7 @@ QString amountText(double crowns) {
 }
 
 QDateTime momentOf(double days) {
-    return fromDelphiDateTime(days);
+    return fromDayNumber(days);
 }
 
 } // namespace
@@ -246,11 +246,11 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
                           : o.today.isValid() ? QDateTime(o.today, QTime(12, 0))
                                               : SystemClock().now();
     const QDate today = now.date();
-    const double todayDays = toDelphiDateTime(today);
-    const double nowDays = toDelphiDateTime(now);
+    const double todayDays = toDayNumber(today);
+    const double nowDays = toDayNumber(now);
     const int spanDays = std::max(365, o.contracts / 100);
     const double periodStart = todayDays - spanDays;
-    const double emptyDate = toDelphiDateTime(QDate(1900, 1, 1));
+    const double emptyDate = toDayNumber(QDate(1900, 1, 1));
     DemoCounts counts;
 
     // Goods.
@@ -474,7 +474,7 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
     }
     // The desk is closed at 18:00 of every day that booked something.
     for (QDate d = dateOf(periodStart); d <= today; d = d.addDays(1)) {
-        const double at = toDelphiDateTime(d, QTime(18, 0));
+        const double at = toDayNumber(d, QTime(18, 0));
         if (at <= nowDays)
             events.push_back({at, EventKind::Closing, 0});
     }

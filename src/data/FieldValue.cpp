@@ -136,15 +136,15 @@ QVariant toStorage(const FieldDef& f, const QVariant& value) {
         return currencyUnits(value.toDouble());
     case FieldType::DateTime:
         if (typeId == QMetaType::QDateTime)
-            return toDelphiDateTime(value.toDateTime());
+            return toDayNumber(value.toDateTime());
         if (typeId == QMetaType::QDate)
-            return toDelphiDateTime(value.toDate());
+            return toDayNumber(value.toDate());
         return value.toDouble();
     case FieldType::Date:
         if (typeId == QMetaType::QDate)
-            return toDelphiDateTime(value.toDate());
+            return toDayNumber(value.toDate());
         if (typeId == QMetaType::QDateTime)
-            return toDelphiDateTime(value.toDateTime().date());
+            return toDayNumber(value.toDateTime().date());
         return std::floor(value.toDouble());
     case FieldType::Boolean:
         return value.toBool();

@@ -100,7 +100,7 @@ bool isRevisionDue(const TableDef& def, const TableRow& row, const QDate& today)
     if (row.values.at(position).toString().trimmed() == S("Vyřazeno"))
         return false;
     const double next = std::floor(lastValue.toDouble()) + static_cast<double>(days);
-    return next <= toDelphiDateTime(today);
+    return next <= toDayNumber(today);
 }
 
 qint64 countRevisionDue(Database& db, const QDate& today) {
@@ -113,7 +113,7 @@ qint64 countRevisionDue(Database& db, const QDate& today) {
             .arg(Database::quoted(def->name), Database::quoted(QStringLiteral("Interval_revize")),
                  Database::quoted(QStringLiteral("Posledni_revize")),
                  Database::quoted(QStringLiteral("Poloha")));
-    QSqlQuery q = db.run(sql, {toDelphiDateTime(today.addDays(1)), S("Vyřazeno")});
+    QSqlQuery q = db.run(sql, {toDayNumber(today.addDays(1)), S("Vyřazeno")});
     return q.next() ? q.value(0).toLongLong() : 0;
 }
 

@@ -812,7 +812,7 @@ QString ReportCatalogue::currentQrPayment() {
     p.amountCents = (total + 50) / 100;
     const Field& due = contract.field(QStringLiteral("Splatna_dne"));
     if (!due.isNull()) {
-        const QDate d = fromDelphiDateTime(due.asDateTime()).date();
+        const QDate d = fromDayNumber(due.asDateTime()).date();
         // 1 January 1900 stands for no date.
         if (d.isValid() && d > QDate(1900, 1, 1))
             p.due = d;

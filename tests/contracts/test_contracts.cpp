@@ -264,8 +264,7 @@ void TestContracts::states() {
     QFETCH(bool, paid);
     QFETCH(QDate, due);
     QFETCH(int, expected);
-    QCOMPARE(int(contractState(finished, paid, toDelphiDateTime(due), QDate(2008, 3, 10))),
-             expected);
+    QCOMPARE(int(contractState(finished, paid, toDayNumber(due), QDate(2008, 3, 10))), expected);
 }
 
 void TestContracts::newContractStoresEveryPart() {

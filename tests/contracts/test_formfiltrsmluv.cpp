@@ -18,8 +18,8 @@ void addInvoice(ContractsFixture& fx, const QString& number, const QDateTime& st
     Table& t = *fx.dm->tabSmlouvy;
     t.insert();
     t.field(QStringLiteral("Cislo_smlouvy")).setAsString(number);
-    t.field(QStringLiteral("Pocatek")).setValue(toDelphiDateTime(start));
-    t.field(QStringLiteral("Konec")).setValue(toDelphiDateTime(end));
+    t.field(QStringLiteral("Pocatek")).setValue(toDayNumber(start));
+    t.field(QStringLiteral("Konec")).setValue(toDayNumber(end));
     t.field(QStringLiteral("Ukoncena")).setValue(!due.isNull());
     t.field(QStringLiteral("Zaplacena")).setValue(paid);
     t.field(QStringLiteral("Splatna_dne"))

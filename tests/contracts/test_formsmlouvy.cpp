@@ -35,7 +35,7 @@ QDateTime storedMoment(ContractsFixture& fx, const QString& table, const QString
     t.open();
     if (!t.locate(keyField, key))
         return {};
-    return fromDelphiDateTime(t.field(field).asFloat());
+    return fromDayNumber(t.field(field).asFloat());
 }
 
 // A question about the saved document, with its number as the window adds it.
@@ -123,8 +123,8 @@ void addRecord(ContractsFixture& fx, const QString& number, bool finished, bool 
     Table& t = *fx.dm->tabSmlouvy;
     t.insert();
     t.field(QStringLiteral("Cislo_smlouvy")).setAsString(number);
-    t.field(QStringLiteral("Pocatek")).setValue(toDelphiDateTime(end.addDays(-2)));
-    t.field(QStringLiteral("Konec")).setValue(toDelphiDateTime(end));
+    t.field(QStringLiteral("Pocatek")).setValue(toDayNumber(end.addDays(-2)));
+    t.field(QStringLiteral("Konec")).setValue(toDayNumber(end));
     t.field(QStringLiteral("Ukoncena")).setValue(finished);
     t.field(QStringLiteral("Zaplacena")).setValue(paid);
     t.field(QStringLiteral("Splatna_dne")).setAsString(due);

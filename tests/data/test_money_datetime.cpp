@@ -66,20 +66,20 @@ void TestDateTimeText::roundTrip_data() {
 
 void TestDateTimeText::roundTrip() {
     QFETCH(QDateTime, dt);
-    const double value = toDelphiDateTime(dt);
-    QCOMPARE(fromDelphiDateTime(value), dt);
-    QCOMPARE(toDelphiDateTime(dt.date(), dt.time()), value);
+    const double value = toDayNumber(dt);
+    QCOMPARE(fromDayNumber(value), dt);
+    QCOMPARE(toDayNumber(dt.date(), dt.time()), value);
 }
 
 void TestDateTimeText::fromValueRoundsToMillisecond() {
     // 10:00 is not exact in binary; its value must still give 10:00:00.000, not 09:59:59.999.
     const double tenOClock = 39512 + 10.0 / 24;
-    QCOMPARE(fromDelphiDateTime(tenOClock), QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
+    QCOMPARE(fromDayNumber(tenOClock), QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
     // Within half a millisecond before midnight rounds into the next day.
-    QCOMPARE(fromDelphiDateTime(39513 - 0.0004 / 86400), QDateTime(QDate(2008, 3, 6), QTime(0, 0)));
+    QCOMPARE(fromDayNumber(39513 - 0.0004 / 86400), QDateTime(QDate(2008, 3, 6), QTime(0, 0)));
     // The continuous scale: 06:00 on the day before the epoch is -0.75.
-    QCOMPARE(toDelphiDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -0.75);
-    QVERIFY(!fromDelphiDateTime(qQNaN()).isValid());
+    QCOMPARE(toDayNumber(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -0.75);
+    QVERIFY(!fromDayNumber(qQNaN()).isValid());
 }
 
 void TestDateTimeText::texts() {
@@ -99,10 +99,10 @@ void TestDateTimeText::daylightSavingGapKeepsValue() {
     tzset();
     double value = 0;
     QVERIFY(parseCzechDateTime(QStringLiteral("30.03.2008 02:30"), value));
-    const QDateTime dt = fromDelphiDateTime(value);
+    const QDateTime dt = fromDayNumber(value);
     QCOMPARE(dt.date(), QDate(2008, 3, 30));
     QCOMPARE(dt.time(), QTime(2, 30));
-    QCOMPARE(toDelphiDateTime(dt), value);
+    QCOMPARE(toDayNumber(dt), value);
     if (oldTz.isNull())
         qunsetenv("TZ");
     else

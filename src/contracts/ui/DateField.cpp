@@ -16,7 +16,7 @@ QDate readDate(const QString& text) {
     const QString t = text.trimmed();
     if (t.size() != 10 || !parseCzechDateTime(t, value))
         return {};
-    return fromDelphiDateTime(value).date();
+    return fromDayNumber(value).date();
 }
 
 } // namespace

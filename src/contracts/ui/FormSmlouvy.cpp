@@ -908,8 +908,8 @@ void TFormSmlouvy::edDatZacPronChange() {
         return;
     const QDateTime start = startMoment();
     const QDateTime end = endMoment();
-    const double s = toDelphiDateTime(start);
-    const double e = toDelphiDateTime(end);
+    const double s = toDayNumber(start);
+    const double e = toDayNumber(end);
     labDobaPron->setValue(FormatDays(e - s) + QStringLiteral(" dní, (") + FormatDuration(e - s) +
                           QStringLiteral(")."));
     labUctDelka->setValue(FormatFixed(CountRentalDays(s, e), 1));
@@ -1285,7 +1285,7 @@ void TFormSmlouvy::tlUtvorFakturuClick() {
         return;
     }
     // A rental that has not begun yet has nothing to invoice: say so before anything else.
-    const QDateTime start = fromDelphiDateTime(t.field(QStringLiteral("Pocatek")).asDateTime());
+    const QDateTime start = fromDayNumber(t.field(QStringLiteral("Pocatek")).asDateTime());
     const QString early = checkInvoiceStart(trimmedText(t, "Cislo_smlouvy"), start, roundedNow());
     if (!early.isEmpty()) {
         m_dialogs.error(early);

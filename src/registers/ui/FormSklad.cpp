@@ -500,9 +500,8 @@ void TFormSklad::QSkladAfterScroll() {
         };
         auto time = [&](const char* name) {
             const Field& f = t.field(F(name));
-            return f.isNull()
-                       ? QString()
-                       : fromDelphiDateTime(f.asFloat()).time().toString(QStringLiteral("hh:mm"));
+            return f.isNull() ? QString()
+                              : fromDayNumber(f.asFloat()).time().toString(QStringLiteral("hh:mm"));
         };
         EdKod->setText(text("Kod"));
         edEvCislo->setText(text("Ev_cislo"));
