@@ -615,7 +615,8 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
     const std::pair<const char*, QStringList> kept[] = {
         {"Smlouvy", {QStringLiteral("Smlouva")}},
         {"Pokladna", {QStringLiteral("Smlouva"), QStringLiteral("Datum_cas")}}};
-    for (const auto& [name, needed] : kept) {
+    for (const auto& [name, neededByOperations] : kept) {
+        const QStringList& needed = neededByOperations; // a lambda cannot capture a binding
         TableDef later = table(name);
         later.indexes.removeIf(
             [&](const IndexDef& ix) { return ix.unique || needed.contains(ix.name); });
