@@ -44,7 +44,8 @@ const QString kUser = QStringLiteral("Jana Dvořáková");
 const QString kOnStock = QStringLiteral("Na skladě");
 const QString kRented = QStringLiteral("Zapůjčeno");
 const QDateTime kBase(QDate(2008, 3, 5), QTime(8, 0));
-constexpr int kGoods = 80;
+// Enough that the random rounds, whose cancelled rentals keep their items out, never run dry.
+constexpr int kGoods = 400;
 
 QString q(const char* name) {
     return Database::quoted(QString::fromLatin1(name));
