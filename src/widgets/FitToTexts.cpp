@@ -107,6 +107,8 @@ public:
             if (!window->testAttribute(Qt::WA_Resized))
                 window->adjustSize();
             placeCentred(window, m_owner);
+            // Once: a window shown again (a dialog kept for reuse) gets a new one.
+            deleteLater();
         }
         return false;
     }

@@ -28,7 +28,7 @@ void resizeToContents(QWidget* window, const QSize& designed);
 // texts as up to maxChars ordinary letters (longer ones may end in "…").
 QString widestText(const FieldDef& field, int maxChars = 28);
 
-// Calls placeCentred() each time the window is shown.
+// Calls placeCentred() when the window is next shown (once).
 void centreWhenShown(QWidget* window, QWidget* owner);
 
 } // namespace vrn

@@ -255,8 +255,10 @@ QString QtDialogs::directory(const QString& caption, const QString& dir) {
 
 int QtDialogs::showModal(QObject* window) {
     const FocusReturn focus(m_parent);
-    if (auto* dialog = qobject_cast<QDialog*>(window))
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        centreWhenShown(dialog, focus.parent());
         return dialog->exec();
+    }
     auto* widget = qobject_cast<QWidget*>(window);
     if (!widget)
         return 0;

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,7 +246,7 @@ void TestQtDialogs::boxesOpenCentredAndOnScreen_data() {
     QTest::addColumn<QRect>("owner"); // empty: no window to belong to
     const QRect middle(150, 120, 500, 360);
     const QRect corner(0, 0, 160, 60); // centring on it would push a box off the top
-    for (const char* kind : {"message", "input", "file"}) {
+    for (const char* kind : {"message", "input", "file", "dialog", "window"}) {
         QTest::addRow("%s over a window", kind) << QString::fromLatin1(kind) << middle;
         QTest::addRow("%s over a corner window", kind) << QString::fromLatin1(kind) << corner;
         QTest::addRow("%s without a window", kind) << QString::fromLatin1(kind) << QRect();
@@ -275,9 +276,17 @@ void TestQtDialogs::boxesOpenCentredAndOnScreen() {
     } else if (kind == QStringLiteral("input")) {
         QString value;
         dialogs.inputBox(QStringLiteral("Výběr"), QStringLiteral("Zadejte číslo:"), value);
-    } else {
+    } else if (kind == QStringLiteral("file")) {
         dialogs.openFileName(QStringLiteral("Výběr zálohy"), QDir::tempPath(),
                              QStringLiteral("Zálohy dat (*.7z*)"));
+    } else if (kind == QStringLiteral("dialog")) {
+        QDialog dialog; // a window of its own, shown modally as the e-mail window is
+        dialog.resize(300, 200);
+        dialogs.showModal(&dialog);
+    } else {
+        QWidget window;
+        window.resize(300, 200);
+        dialogs.showModal(&window);
     }
     QVERIFY(seen.isValid());
     QVERIFY2(screen.contains(seen), qPrintable(QStringLiteral("%1,%2 %3x%4")
