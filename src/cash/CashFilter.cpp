@@ -78,7 +78,7 @@ QString cashFilterExpression(CashTimeView time, CashTypeView type, const QString
     QString condition = cashTypeCondition(type);
     if (noDate)
         return condition;
-    const QString range =
+    QString range =
         DateRange::parse(from, QStringLiteral("Od data:"), to, QStringLiteral("Do data:"))
             .condition(QStringLiteral("Datum_cas"));
     if (condition.isEmpty())
