@@ -270,17 +270,18 @@ private Q_SLOTS:
         } else if (kind == QLatin1String("check-devfull")) {
             r = vrnctl({"check", dir}, {QStringLiteral("/dev/full")});
         } else if (kind == QLatin1String("demo-full")) {
-            // A real full disk: a small memory disk in a mount namespace of its own.
+            // A real full disk: a small memory disk in a mount namespace of its own, small
+            // enough that it fills early even under the sanitizers.
             QProcess sh;
             const QString mnt = m_tmp.path() + QStringLiteral("/full");
             QDir().mkpath(mnt);
             sh.start(QStringLiteral("unshare"),
                      {"-m", "sh", "-c",
-                      "mount -t tmpfs -o size=3m tmpfs \"$1\" || exit 99; \"$2\" demo \"$1/d\" "
-                      "--contracts 20000 --cash 100000 >/dev/null 2>\"$1/err\"; echo rc=$?; "
+                      "mount -t tmpfs -o size=1m tmpfs \"$1\" || exit 99; \"$2\" demo \"$1/d\" "
+                      "--contracts 3000 --cash 20000 >/dev/null 2>\"$1/err\"; echo rc=$?; "
                       "cat \"$1/err\"; ls \"$1/d/DATA\"",
                       "sh", mnt, vrnctlPath()});
-            QVERIFY(sh.waitForFinished(120000));
+            QVERIFY(sh.waitForFinished(300000));
             if (sh.exitCode() == 99 || sh.exitStatus() != QProcess::NormalExit ||
                 sh.error() == QProcess::FailedToStart)
                 QSKIP("no memory disk can be mounted here (needs root)");
