@@ -190,20 +190,13 @@ bool writeBitmap16(const QImage& image, QIODevice& out, QString* error) {
 
 namespace {
 
-// A Czech message, and the encoder's or the system's own words for Error.log.
-struct ImageFailure {
-    QString message;
-    QString detail;
-    bool failed() const { return !message.isEmpty(); }
-};
-
-// Encodes in memory first, then writes in one checked piece.
-ImageFailure writeImage(const QImage& image, const QString& file, const QByteArray& format,
-                        int quality) {
+// Encodes in memory first, then writes in one checked piece. Throws vrn::Error in Czech, with
+// the encoder's or the system's own words as its detail.
+void writeImage(const QImage& image, const QString& file, const QByteArray& format, int quality) {
     const auto encodingFailed = [&](const QString& why) {
-        return ImageFailure{
+        return Error(
             QStringLiteral("Obrázek „%1“ nelze vytvořit.").arg(QDir::toNativeSeparators(file)),
-            why};
+            why);
     };
     QByteArray bytes;
     {
@@ -212,42 +205,40 @@ ImageFailure writeImage(const QImage& image, const QString& file, const QByteArr
         QString err;
         if (format == "bmp") {
             if (!writeBitmap16(image, buffer, &err))
-                return encodingFailed(err);
+                throw encodingFailed(err);
         } else {
             QImageWriter w(&buffer, format);
             w.setQuality(quality);
             if (!w.write(image))
-                return encodingFailed(w.errorString());
+                throw encodingFailed(w.errorString());
         }
     }
     SafeFile out(file);
-    if (out.open() && out.write(bytes) && out.commit())
-        return {};
-    return {out.error(), out.detail()};
+    if (!(out.open() && out.write(bytes) && out.commit()))
+        throw Error(out.error(), out.detail());
 }
 
 void saveImage(const QImage& image, const QString& path, const QString& ext, Dialogs& dialogs) {
-    ImageFailure err;
     if (ext == QLatin1String(".bmp")) {
-        err = writeImage(image, path, "bmp", -1);
+        writeImage(image, path, "bmp", -1);
     } else if (ext == QLatin1String(".jpg")) {
-        if (writeImage(image, path, "jpeg", 100).failed()) {
+        try {
+            writeImage(image, path, "jpeg", 100);
+        } catch (const Error&) {
             dialogs.message(MessageKind::Warning,
                             QStringLiteral("Chyba při kompresi JPG obrázku!\rObrázek bude "
                                            "uložen se stejným jménem, ale ve formátu PNG..."),
                             Ok);
             const QFileInfo fi(path);
             // PNG quality 0 is zlib level 9.
-            err = writeImage(image,
-                             fi.path() + QLatin1Char('/') + fi.completeBaseName() +
-                                 QStringLiteral(".png"),
-                             "png", 0);
+            writeImage(image,
+                       fi.path() + QLatin1Char('/') + fi.completeBaseName() +
+                           QStringLiteral(".png"),
+                       "png", 0);
         }
     } else if (ext == QLatin1String(".png")) {
-        err = writeImage(image, path, "png", 0);
+        writeImage(image, path, "png", 0);
     }
-    if (err.failed())
-        throw Error(err.message, err.detail);
 }
 
 } // namespace
