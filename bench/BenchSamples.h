@@ -2,7 +2,7 @@
 
 #include "BenchSupport.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
+#include "demo/DemoData.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,12 +6,12 @@
 #include "backup/Archive7z.h"
 #include "backup/BackupJobs.h"
 #include "backup/BackupTable.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
+#include "demo/DemoData.h"
 
 #include <QCoreApplication>
 #include <QDir>

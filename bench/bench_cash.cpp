@@ -2,13 +2,13 @@
 // computes the same sums and counts. Usage: bench_cash WORKDIR
 #include "BenchSamples.h"
 #include "BenchSupport.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "cash/CashBook.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
+#include "demo/DemoData.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,15 +4,15 @@
 // Usage: bench_contracts WORKDIR
 #include "BenchSamples.h"
 #include "BenchSupport.h"
+#include "base/Clock.h"
+#include "base/DateTimeText.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "contracts/Contracts.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
 #include "data/Database.h"
-#include "data/DateTimeText.h"
-#include "data/DemoData.h"
-#include "data/Dialogs.h"
 #include "data/TableModel.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
+#include "demo/DemoData.h"
 
 #include <QDir>
 #include <QElapsedTimer>

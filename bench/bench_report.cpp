@@ -5,13 +5,13 @@
 // Usage: bench_report <workdir>
 
 #include "BenchSupport.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
-#include "data/Dialogs.h"
 #include "data/Table.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
+#include "demo/DemoData.h"
 #include "report/ReportEngine.h"
 #include "report/TableDataSet.h"
 #include "reports/Catalogue.h"

@@ -2,13 +2,13 @@
 // the last record holds, beside one plain SQL statement that finds that record by testing every
 // field as text. Usage: bench_search WORKDIR
 #include "BenchSupport.h"
-#include "data/Clock.h"
-#include "data/CzechText.h"
-#include "data/DataModule.h"
+#include "base/Clock.h"
+#include "base/CzechText.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
+#include "demo/DemoData.h"
 #include "tools/RecordSearch.h"
 
 #include <QCoreApplication>

@@ -2,14 +2,14 @@
 // PostgreSQL cluster gets the sample cash book (1,000,000 records) and both read the same
 // filtered scan. Usage: bench_server WORKDIR
 #include "BenchSupport.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
-#include "data/Dialogs.h"
 #include "data/ServerSetting.h"
 #include "data/Table.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
+#include "demo/DemoData.h"
 #include "support/PgCluster.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 
 #include "BenchSupport.h"
 #include "app/ui/Shell.h"
-#include "data/Clock.h"
+#include "base/Clock.h"
 #include "widgets/QtDialogs.h"
 
 #include <QApplication>

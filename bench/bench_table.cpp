@@ -2,12 +2,12 @@
 // with its calculated fields, the first screen of a filtered indexed cursor, locating a contract
 // and switching the contract index. Usage: bench_table WORKDIR
 #include "BenchSupport.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
+#include "demo/DemoData.h"
 #include "widgets/DBGrid.h"
 
 #include <QCoreApplication>

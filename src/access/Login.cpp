@@ -1,8 +1,8 @@
 #include "access/Login.h"
 
 #include "access/Passwords.h"
-#include "data/CzechText.h"
-#include "data/Error.h"
+#include "base/CzechText.h"
+#include "base/Error.h"
 #include "data/Table.h"
 
 #include <algorithm>

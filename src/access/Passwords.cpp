@@ -1,6 +1,6 @@
 #include "access/Passwords.h"
 
-#include "settings/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QFile>
 
@@ -54,6 +54,10 @@ bool isArgon2idHash(const QString& text) {
     // -1 when the text does not decode as an argon2id hash; 0 or 1 (parameters differ) otherwise.
     return crypto_pwhash_str_needs_rehash(h.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE) != -1;
+}
+
+PasswordHashing accessPasswordHashing() {
+    return {hashPassword, isArgon2idHash};
 }
 
 BuiltinPasswords::BuiltinPasswords(QString path) : m_path(std::move(path)) {}

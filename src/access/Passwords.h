@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Csv.h"
+
 #include <QString>
 
 namespace vrn {
@@ -12,6 +14,8 @@ bool looksLikePasswordHash(const QString& text);
 // A complete argon2id hash string ("$argon2id$v=19$m=…,t=…,p=…$salt$hash") as libsodium reads
 // it; anything else (a password that merely starts like one) is not.
 bool isArgon2idHash(const QString& text);
+// The users table's password column as exports and imports keep it: argon2id hashes.
+PasswordHashing accessPasswordHashing();
 
 // The passwords of the two built-in accounts, kept as hashes in a file of the installation that
 // only its owner may read or write. An account without a stored hash has no password yet.

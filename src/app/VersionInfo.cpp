@@ -1,7 +1,7 @@
 #include "app/VersionInfo.h"
 
 #include "app/Revision.h" // written by the build
-#include "data/CzechText.h"
+#include "base/CzechText.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "backup/Archive7z.h"
 
-#include "data/Error.h"
-#include "data/SafeFile.h"
+#include "base/Error.h"
+#include "base/SafeFile.h"
 
 #include <QDir>
 #include <QFile>

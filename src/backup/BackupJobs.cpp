@@ -2,12 +2,12 @@
 
 #include "backup/Archive7z.h"
 #include "backup/BackupTable.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
+#include "base/ErrorReport.h"
 #include "data/Database.h"
-#include "data/Dialogs.h"
-#include "data/Error.h"
-#include "data/ErrorReport.h"
+#include "datamodule/DataModule.h"
 #include "settings/BackupSettings.h"
 
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "backup/BackupTable.h"
 
+#include "base/Error.h"
+#include "base/SafeFile.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/FieldValue.h"
-#include "data/SafeFile.h"
 #include "data/Table.h"
 
 #include <QDir>

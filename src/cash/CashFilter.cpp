@@ -1,6 +1,6 @@
 #include "cash/CashFilter.h"
 
-#include "data/DateRange.h"
+#include "base/DateRange.h"
 
 namespace vrn {
 

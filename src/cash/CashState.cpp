@@ -1,7 +1,7 @@
 #include "cash/CashState.h"
 
+#include "base/DateTimeText.h"
 #include "data/Database.h"
-#include "data/DateTimeText.h"
 
 namespace vrn {
 

@@ -1,6 +1,6 @@
 #include "contracts/ContractFilter.h"
 
-#include "data/DateRange.h"
+#include "base/DateRange.h"
 
 namespace vrn {
 

@@ -1,11 +1,11 @@
 #include "contracts/Contracts.h"
 
+#include "base/DateTimeText.h"
+#include "base/Error.h"
+#include "base/MoneyRules.h"
 #include "cash/CashBook.h"
 #include "data/Database.h"
-#include "data/DateTimeText.h"
-#include "data/Error.h"
 #include "data/FieldValue.h"
-#include "data/MoneyRules.h"
 #include "data/Schema.h"
 #include "data/Table.h"
 

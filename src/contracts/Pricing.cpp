@@ -1,7 +1,7 @@
 #include "contracts/Pricing.h"
 
-#include "data/Error.h"
-#include "data/MoneyRules.h"
+#include "base/Error.h"
+#include "base/MoneyRules.h"
 
 #include <QRegularExpression>
 

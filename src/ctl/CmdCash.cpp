@@ -1,9 +1,9 @@
 #include "ctl/Commands.h"
 #include "ctl/CtlSupport.h"
 
+#include "base/DateTimeText.h"
+#include "base/Error.h"
 #include "cash/CashState.h"
-#include "data/DateTimeText.h"
-#include "data/Error.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #include "ctl/Commands.h"
 #include "ctl/CtlSupport.h"
 
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/Error.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "ctl/Commands.h"
 #include "ctl/CtlSupport.h"
 
+#include "base/DateTimeText.h"
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/DateTimeText.h"
-#include "data/DemoData.h"
-#include "data/Error.h"
+#include "demo/DemoData.h"
 
 #include <QElapsedTimer>
 

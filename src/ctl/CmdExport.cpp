@@ -1,10 +1,11 @@
 #include "ctl/Commands.h"
 #include "ctl/CtlSupport.h"
 
+#include "access/Passwords.h"
+#include "base/Error.h"
+#include "base/SafeFile.h"
 #include "data/Csv.h"
 #include "data/Database.h"
-#include "data/Error.h"
-#include "data/SafeFile.h"
 
 #include <cerrno>
 
@@ -70,13 +71,17 @@ int runExport(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         out.flush();
         if (hasOut) {
             QByteArray bytes;
-            vrn::writeCsv(*t, [&bytes](const QString& text) { bytes += text.toUtf8(); });
+            vrn::writeCsv(
+                *t, [&bytes](const QString& text) { bytes += text.toUtf8(); },
+                vrn::accessPasswordHashing());
             QString why;
             if (!vrn::saveFileContents(outFile, bytes, &why))
                 throw vrn::Error(
                     QStringLiteral("Export nelze zapsat do souboru %1: %2").arg(outFile, why));
         } else {
-            vrn::writeCsv(*t, [](const QString& text) { writeAll(STDOUT_FILENO, text.toUtf8()); });
+            vrn::writeCsv(
+                *t, [](const QString& text) { writeAll(STDOUT_FILENO, text.toUtf8()); },
+                vrn::accessPasswordHashing());
             syncOutput(STDOUT_FILENO);
         }
         return 0;

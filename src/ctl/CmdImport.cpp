@@ -1,8 +1,9 @@
 #include "ctl/Commands.h"
 #include "ctl/CtlSupport.h"
 
+#include "access/Passwords.h"
+#include "base/Error.h"
 #include "data/Csv.h"
-#include "data/Error.h"
 
 #include <QFile>
 
@@ -41,6 +42,7 @@ int runImport(const QStringList& arguments, QTextStream& out, QTextStream& err) 
         return 1;
     try {
         qint64 cut = 0;
+        options.passwords = vrn::accessPasswordHashing();
         const qint64 n = vrn::importCsv(*t, file.readAll(), options, &cut);
         out << QStringLiteral("Vloženo záznamů: %1\n").arg(n);
         if (options.cut)

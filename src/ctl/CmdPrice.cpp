@@ -1,9 +1,9 @@
 #include "ctl/Commands.h"
 
+#include "base/DateTimeText.h"
+#include "base/Error.h"
+#include "base/MoneyRules.h"
 #include "contracts/Pricing.h"
-#include "data/DateTimeText.h"
-#include "data/Error.h"
-#include "data/MoneyRules.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #include "ctl/Commands.h"
 #include "ctl/CtlSupport.h"
 
+#include "base/Error.h"
 #include "cash/CashState.h"
-#include "data/Error.h"
 #include "data/Table.h"
 #include "report/Fonts.h"
 #include "reports/Catalogue.h"

@@ -1,7 +1,7 @@
 #include "ctl/CtlSupport.h"
 
-#include "data/PrivateFiles.h"
-#include "data/ProgramDir.h"
+#include "base/PrivateFiles.h"
+#include "base/ProgramDir.h"
 
 #include <QDir>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "data/Clock.h"
-#include "data/DataModule.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "data/Database.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
 
 #include <QTextStream>
 

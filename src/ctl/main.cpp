@@ -1,5 +1,5 @@
+#include "base/PrivateFiles.h"
 #include "ctl/Commands.h"
-#include "data/PrivateFiles.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,9 +1,8 @@
 #include "data/Csv.h"
 
-#include "access/Passwords.h"
-#include "data/CzechText.h"
+#include "base/CzechText.h"
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/Table.h"
 
 #include <algorithm>
@@ -174,11 +173,14 @@ private:
     int m_line = 1;
 };
 
-QString secretForExport(const QString& stored) {
-    // A password an older version kept in the clear leaves only as a hash.
-    if (stored.isEmpty() || looksLikePasswordHash(stored))
-        return stored;
-    return hashPassword(stored);
+// The stored form of a password: a hash stays, a clear text is hashed; never the clear text.
+QString storedSecret(const QString& value, const PasswordHashing& passwords) {
+    if (value.isEmpty() || (passwords.isHash && passwords.isHash(value)))
+        return value;
+    const QString hash = passwords.hash ? passwords.hash(value) : QString();
+    if (hash.isEmpty())
+        throw Error(QStringLiteral("heslo nelze zašifrovat."));
+    return hash;
 }
 
 qint64 insertRecords(Table& table, CsvReader& reader, const QVector<int>& target,
@@ -192,7 +194,7 @@ QString messageExcerpt(const QString& text) {
     return text.left(kExcerpt) + QStringLiteral("…");
 }
 
-void writeCsv(Table& table, const CsvSink& sink) {
+void writeCsv(Table& table, const CsvSink& sink, const PasswordHashing& passwords) {
     const TableDef& def = table.def();
     QStringList header;
     for (const FieldDef& f : def.fields)
@@ -207,7 +209,7 @@ void writeCsv(Table& table, const CsvSink& sink) {
             QStringList cells;
             for (int i = 0; i < def.fields.size(); ++i)
                 cells << csvField(def.fields[i].isSecret()
-                                      ? secretForExport(row.values[i].toString())
+                                      ? storedSecret(row.values[i].toString(), passwords)
                                       : table.displayText(row, i));
             block += cells.join(QLatin1Char(','));
             block += QStringLiteral("\r\n");
@@ -218,12 +220,15 @@ void writeCsv(Table& table, const CsvSink& sink) {
     }
 }
 
-void writeCsv(Table& table, QTextStream& out) {
-    writeCsv(table, [&out](const QString& text) {
-        out << text;
-        if (out.status() != QTextStream::Ok)
-            throw Error(QStringLiteral("Export nelze zapsat."));
-    });
+void writeCsv(Table& table, QTextStream& out, const PasswordHashing& passwords) {
+    writeCsv(
+        table,
+        [&out](const QString& text) {
+            out << text;
+            if (out.status() != QTextStream::Ok)
+                throw Error(QStringLiteral("Export nelze zapsat."));
+        },
+        passwords);
     out.flush();
     if (out.status() != QTextStream::Ok)
         throw Error(QStringLiteral("Export nelze zapsat."));
@@ -362,11 +367,9 @@ qint64 insertRecords(Table& table, CsvReader& reader, const QVector<int>& target
                     throw Error(QStringLiteral("hodnota pole „%1“ je příliš dlouhá („%2“).")
                                     .arg(f.name, messageExcerpt(value)));
                 }
-                if (f.isSecret() && !value.isEmpty() && !isArgon2idHash(value)) {
-                    value = hashPassword(value);
-                    if (value.isEmpty())
-                        throw Error(QStringLiteral("heslo nelze zašifrovat."));
-                }
+                // A password an older version kept in the clear is stored only as a hash.
+                if (f.isSecret())
+                    value = storedSecret(value, options.passwords);
                 table.field(target[c]).setAsString(value);
             }
             table.post();

@@ -11,17 +11,26 @@ namespace vrn {
 
 class Table;
 
+// How the users table's password column is kept, supplied by the access rules
+// (accessPasswordHashing()): the data layer knows no password scheme. hash gives the stored form
+// of a clear password (empty when it cannot); isHash tells a stored form from a clear text.
+struct PasswordHashing {
+    std::function<QString(const QString& clear)> hash;
+    std::function<bool(const QString& text)> isHash;
+};
+
 // Receives an export block by block; throws vrn::Error to stop it (a write that failed).
 using CsvSink = std::function<void(const QString& text)>;
 
 // Writes the table's records in its current order, filter and range as CSV (comma separated,
 // quoted where needed, CR LF line ends): a header of field names, then every stored and
 // calculated field as its display text; the password column as its argon2id hash, never in the
-// clear. The records are read in one read transaction, so the export shows the table as it was
-// at one moment however others write meanwhile.
-void writeCsv(Table& table, const CsvSink& sink);
+// clear (a table with a password column needs `passwords`). The records are read in one read
+// transaction, so the export shows the table as it was at one moment however others write
+// meanwhile.
+void writeCsv(Table& table, const CsvSink& sink, const PasswordHashing& passwords = {});
 // The same into a stream; a stream that fails to write raises vrn::Error.
-void writeCsv(Table& table, QTextStream& out);
+void writeCsv(Table& table, QTextStream& out, const PasswordHashing& passwords = {});
 
 // Splits CSV text into records of fields. Throws vrn::Error naming the line of a broken quote.
 QList<QStringList> parseCsv(const QString& text);
@@ -34,6 +43,8 @@ struct CsvImportOptions {
     } encoding = Encoding::Auto;
     // Texts longer than their field: refused (false) or cut to the field's size (true).
     bool cut = false;
+    // Needed by a table with a password column; without it such a file is refused.
+    PasswordHashing passwords;
 };
 
 // The text of a CSV file: UTF-8 or Windows-1250 as the options say. Refuses UTF-16 (by its byte

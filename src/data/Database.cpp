@@ -1,7 +1,7 @@
 #include "data/Database.h"
-#include "data/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 
-#include "data/Error.h"
+#include "base/Error.h"
 #include "data/ServerSetting.h"
 #include "data/SqlDialect.h"
 

@@ -1,8 +1,8 @@
 #include "data/FieldValue.h"
 
-#include "data/DateTimeText.h"
-#include "data/Error.h"
-#include "data/MoneyRules.h"
+#include "base/DateTimeText.h"
+#include "base/Error.h"
+#include "base/MoneyRules.h"
 
 #include <cmath>
 #include <limits>

@@ -1,5 +1,5 @@
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/PostgresCollation.h"
 #include "data/SqlDialect.h"
 

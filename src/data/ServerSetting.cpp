@@ -1,7 +1,7 @@
 #include "data/ServerSetting.h"
 
-#include "data/Error.h"
-#include "settings/IniFile.h"
+#include "base/Error.h"
+#include "base/IniFile.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
-#include "data/CzechText.h"
+#include "base/CzechText.h"
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/SqlDialect.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "data/Table.h"
 
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/FieldValue.h"
 
 #include <QSqlQuery>

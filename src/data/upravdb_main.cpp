@@ -1,9 +1,9 @@
 // Upgrades an old cash book that predates the VAT rate field: adds the field and gives the
 // existing records the rate 0 (they were booked without VAT).
+#include "base/Error.h"
+#include "base/PrivateFiles.h"
+#include "base/ProgramDir.h"
 #include "data/Database.h"
-#include "data/Error.h"
-#include "data/PrivateFiles.h"
-#include "data/ProgramDir.h"
 #include "data/SqlDialect.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "registers/Codes.h"
 
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/FieldValue.h"
 #include "data/Table.h"
 

@@ -1,9 +1,9 @@
 #include "registers/RegisterRules.h"
 
+#include "base/DateTimeText.h"
+#include "base/InputRules.h"
+#include "base/MoneyRules.h"
 #include "data/Database.h"
-#include "data/DateTimeText.h"
-#include "data/InputRules.h"
-#include "data/MoneyRules.h"
 #include "data/Schema.h"
 #include "data/Table.h"
 

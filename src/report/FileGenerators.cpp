@@ -1,8 +1,8 @@
 #include "report/FileGenerators.h"
 
-#include "data/CzechText.h"
-#include "data/Error.h"
-#include "data/SafeFile.h"
+#include "base/CzechText.h"
+#include "base/Error.h"
+#include "base/SafeFile.h"
 #include "report/FreeExcelS.h"
 #include "report/ReportDataSet.h"
 

@@ -1,6 +1,6 @@
 #include "report/ReportDataSet.h"
 
-#include "data/Error.h"
+#include "base/Error.h"
 
 namespace vrn {
 

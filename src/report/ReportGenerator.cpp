@@ -1,6 +1,6 @@
 #include "report/ReportGenerator.h"
 
-#include "data/Clock.h"
+#include "base/Clock.h"
 #include "report/ReportDataSet.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Error.h"
+#include "base/Error.h"
 #include "report/ReportModel.h"
 
 #include <QDateTime>

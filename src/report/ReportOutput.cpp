@@ -1,9 +1,9 @@
 #include "report/ReportOutput.h"
 
-#include "data/CzechText.h"
-#include "data/Dialogs.h"
-#include "data/Error.h"
-#include "data/SafeFile.h"
+#include "base/CzechText.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
+#include "base/SafeFile.h"
 #include "report/FileGenerators.h"
 #include "report/ReportModel.h"
 

@@ -2,16 +2,16 @@
 
 #include "cash/CashState.h"
 
-#include "data/Clock.h"
-#include "data/DataModule.h"
-#include "data/DateTimeText.h"
-#include "data/ErrorReport.h"
-#include "data/MoneyRules.h"
+#include "base/Clock.h"
+#include "base/DateTimeText.h"
+#include "base/ErrorReport.h"
+#include "base/IniFile.h"
+#include "base/MoneyRules.h"
 #include "data/Table.h"
+#include "datamodule/DataModule.h"
 #include "report/TableDataSet.h"
 #include "reports/CatalogueLayouts.h"
 #include "reports/QrPayment.h"
-#include "settings/IniFile.h"
 
 #include <QFileInfo>
 

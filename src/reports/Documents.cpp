@@ -1,7 +1,7 @@
 #include "reports/Documents.h"
 
-#include "data/DataModule.h"
 #include "data/Table.h"
+#include "datamodule/DataModule.h"
 
 namespace vrn {
 

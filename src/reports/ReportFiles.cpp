@@ -1,7 +1,7 @@
 #include "reports/ReportFiles.h"
 
-#include "data/Error.h"
-#include "data/SafeFile.h"
+#include "base/Error.h"
+#include "base/SafeFile.h"
 #include "report/FileGenerators.h"
 #include "report/PageGenerator.h"
 #include "report/ReportModel.h"

@@ -1,6 +1,6 @@
 #include "settings/BackupSettings.h"
 
-#include "settings/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "tools/RecordFilter.h"
 
-#include "data/Error.h"
+#include "base/Error.h"
 #include "data/Table.h"
 
 namespace vrn {

@@ -1,11 +1,11 @@
 #include "tools/RecordSearch.h"
 
-#include "data/CzechText.h"
+#include "base/CzechText.h"
+#include "base/IniFile.h"
 #include "data/Database.h"
 #include "data/FieldValue.h"
 #include "data/SqlDialect.h"
 #include "data/Table.h"
-#include "settings/IniFile.h"
 
 #include <optional>
 

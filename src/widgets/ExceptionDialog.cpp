@@ -1,9 +1,9 @@
 #include "widgets/ExceptionDialog.h"
 
-#include "data/Clock.h"
-#include "data/Dialogs.h"
-#include "data/Error.h"
-#include "data/MailHandover.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
+#include "base/MailHandover.h"
 
 #include <QApplication>
 #include <QClipboard>

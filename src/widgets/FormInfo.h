@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/UiHooks.h"
+#include "base/UiHooks.h"
 
 #include <QWidget>
 

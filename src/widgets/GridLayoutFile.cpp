@@ -1,6 +1,6 @@
 #include "widgets/GridLayoutFile.h"
 
-#include "data/SafeFile.h"
+#include "base/SafeFile.h"
 
 #include <QDataStream>
 #include <QFile>

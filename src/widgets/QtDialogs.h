@@ -1,7 +1,7 @@
 #pragma once
 
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 
 class QWidget;
 

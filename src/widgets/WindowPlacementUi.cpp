@@ -1,6 +1,6 @@
 #include "widgets/WindowPlacementUi.h"
 
-#include "settings/IniFile.h"
+#include "base/IniFile.h"
 #include "settings/WindowPlacement.h"
 
 #include <QGuiApplication>

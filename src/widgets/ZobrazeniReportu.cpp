@@ -1,7 +1,7 @@
 #include "widgets/ZobrazeniReportu.h"
 
-#include "data/Dialogs.h"
-#include "data/Error.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
 #include "report/FileGenerators.h"
 #include "report/PageGenerator.h"
 #include "report/ReportModel.h"

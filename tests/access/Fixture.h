@@ -1,10 +1,10 @@
 #pragma once
 
 #include "access/Passwords.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
+#include "datamodule/DataModule.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEngine.h"

@@ -3,8 +3,8 @@
 #include "access/Login.h"
 #include "access/ui/ApplyRights.h"
 #include "access/ui/FormUzivatele.h"
-#include "data/Error.h"
-#include "settings/IniFile.h"
+#include "base/Error.h"
+#include "base/IniFile.h"
 #include "widgets/DBGrid.h"
 #include "widgets/LabelEdit.h"
 

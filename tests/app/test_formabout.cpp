@@ -1,6 +1,6 @@
 #include "app/VersionInfo.h"
 #include "app/ui/FormAbout.h"
-#include "data/CzechText.h"
+#include "base/CzechText.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "app/ui/FormVRN.h"
-#include "data/Dialogs.h"
+#include "base/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "widgets/AppWindows.h"
 #include "widgets/Hints.h"

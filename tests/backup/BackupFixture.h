@@ -1,12 +1,13 @@
 #pragma once
 
+#include "access/Passwords.h"
 #include "backup/BackupJobs.h"
+#include "base/UiHooks.h"
 #include "data/Csv.h"
-#include "data/DataModule.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
 #include "data/Table.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
+#include "demo/DemoData.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
 
@@ -76,7 +77,8 @@ struct BackupFixture {
             vrn::Table t(db(), def);
             t.open();
             QString text;
-            vrn::writeCsv(t, [&text](const QString& s) { text += s; });
+            vrn::writeCsv(
+                t, [&text](const QString& s) { text += s; }, vrn::accessPasswordHashing());
             out << def.name + u'\n' + text;
             if (def.hasAutoInc())
                 out << QStringLiteral("counter %1 %2")

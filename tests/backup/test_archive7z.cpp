@@ -2,9 +2,9 @@
 // a kill at any moment leaves either the whole previous archive or the whole new one.
 #include "backup/Archive7z.h"
 #include "backup/BackupTable.h"
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/DemoData.h"
-#include "data/Error.h"
+#include "demo/DemoData.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "backup/Archive7z.h"
 #include "backup/BackupTable.h"
-#include "data/CzechText.h"
-#include "data/Error.h"
+#include "base/CzechText.h"
+#include "base/Error.h"
 #include "settings/BackupSettings.h"
 
 #include <QFile>

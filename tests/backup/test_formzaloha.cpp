@@ -4,7 +4,7 @@
 #include "backup/Archive7z.h"
 #include "backup/ui/FormObnova.h"
 #include "backup/ui/FormZaloha.h"
-#include "data/Error.h"
+#include "base/Error.h"
 #include "settings/BackupSettings.h"
 #include "settings/ui/FormParametry.h"
 #include "widgets/LabelEdit.h"

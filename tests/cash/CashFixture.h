@@ -1,10 +1,10 @@
 #pragma once
 
+#include "base/DateTimeText.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "cash/CashBook.h"
-#include "data/DataModule.h"
-#include "data/DateTimeText.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEngine.h"

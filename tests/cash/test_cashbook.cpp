@@ -1,12 +1,12 @@
 #include "CashFixture.h"
 
+#include "base/Error.h"
+#include "base/MoneyRules.h"
 #include "cash/CashBook.h"
 #include "cash/CashFilter.h"
 #include "cash/ClosingConflict.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/FieldValue.h"
-#include "data/MoneyRules.h"
 
 #include <QSqlQuery>
 

@@ -1,10 +1,10 @@
 #include "CashFixture.h"
 
+#include "base/Error.h"
 #include "cash/CashBook.h"
 #include "cash/ui/FormFiltrPokladny.h"
 #include "cash/ui/FormPokladna.h"
 #include "cash/ui/FormStavPokladny.h"
-#include "data/Error.h"
 #include "data/FieldValue.h"
 #include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"

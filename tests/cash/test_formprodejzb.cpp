@@ -1,7 +1,7 @@
 #include "CashFixture.h"
 
+#include "base/Error.h"
 #include "cash/ui/FormProdejZb.h"
-#include "data/Error.h"
 
 #include <QAccessible>
 #include <QLineEdit>

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/DateTimeText.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
 #include "contracts/Contracts.h"
 #include "contracts/ui/FormFiltrSmluv.h"
 #include "contracts/ui/FormSmlouvy.h"
-#include "data/DataModule.h"
-#include "data/DateTimeText.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
 #include "registers/ScriptedRecordTools.h"
 #include "registers/ui/FormFirmy.h"
 #include "registers/ui/FormSklad.h"

@@ -1,5 +1,5 @@
+#include "base/Error.h"
 #include "contracts/ContractFilter.h"
-#include "data/Error.h"
 
 #include <QtTest>
 

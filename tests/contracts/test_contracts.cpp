@@ -1,8 +1,8 @@
 #include "TempDatabase.h"
 
+#include "base/DateTimeText.h"
+#include "base/Error.h"
 #include "contracts/Contracts.h"
-#include "data/DateTimeText.h"
-#include "data/Error.h"
 #include "data/Table.h"
 #include "support/TestEngine.h"
 

@@ -1,6 +1,6 @@
+#include "base/DateTimeText.h"
+#include "base/Error.h"
 #include "contracts/Pricing.h"
-#include "data/DateTimeText.h"
-#include "data/Error.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // Faults of vrnctl and the data layer under bad input and a failing machine: every failure is a
 // Czech message with a non-zero exit, and nothing stored changes.
 #include "access/Passwords.h"
+#include "base/CzechText.h"
+#include "base/Error.h"
 #include "data/Csv.h"
-#include "data/CzechText.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/Table.h"
 
 #include <QDirIterator>

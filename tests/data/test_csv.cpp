@@ -1,7 +1,7 @@
 #include "TempDatabase.h"
+#include "base/Error.h"
 #include "data/Csv.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/Table.h"
 
 #include <QProcess>
@@ -160,6 +160,56 @@ private Q_SLOTS:
         QVERIFY(p.exitCode() != 0);
         QVERIFY(QString::fromUtf8(p.readAllStandardError())
                     .contains(QStringLiteral("již obsahuje data")));
+    }
+    // The data layer stores and exports passwords only in the form the hashing it is handed
+    // gives; without one a clear password is refused, never kept.
+    void passwordsOnlyThroughTheGivenHashing_data() {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("withHashing");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("clear, hashed") << "tajne" << true << "H:tajne";
+        QTest::newRow("hash kept") << "H:x" << true << "H:x";
+        QTest::newRow("clear, no hashing") << "tajne" << false << "";
+        QTest::newRow("empty stays empty") << "" << false << "";
+    }
+    void passwordsOnlyThroughTheGivenHashing() {
+        QFETCH(QString, value);
+        QFETCH(bool, withHashing);
+        QFETCH(QString, stored);
+        PasswordHashing hashing;
+        if (withHashing)
+            hashing = {[](const QString& c) { return QStringLiteral("H:") + c; },
+                       [](const QString& t) { return t.startsWith(QStringLiteral("H:")); }};
+        CsvImportOptions options;
+        options.passwords = hashing;
+        Table t(m_tmp->db, *findTableDef("Uzivatele"));
+        t.open();
+        const QByteArray csv =
+            "Jmeno,Prijmeni,Login,Heslo,Prava\nJan,Novák,jan," + value.toUtf8() + ",5\n";
+        const bool refused = stored.isEmpty() && !value.isEmpty();
+        try {
+            QCOMPARE(importCsv(t, csv, options), 1);
+            QVERIFY(!refused);
+        } catch (const Error& e) {
+            QVERIFY2(refused, qPrintable(e.message()));
+            QCOMPARE(e.message(), QStringLiteral("Řádek 2: heslo nelze zašifrovat."));
+            QCOMPARE(t.recordCount(), 0);
+            return;
+        }
+        t.first();
+        QCOMPARE(t.field(QStringLiteral("Heslo")).asString(), stored);
+        // A clear password written by an older version leaves only as a hash.
+        m_tmp->db.execSql(QStringLiteral("UPDATE Uzivatele SET Heslo = 'stare'"));
+        t.refresh();
+        QString out;
+        const CsvSink sink = [&out](const QString& text) { out += text; };
+        if (withHashing) {
+            writeCsv(t, sink, hashing);
+            QVERIFY2(out.contains(QStringLiteral(",H:stare,")), qPrintable(out));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(Error, writeCsv(t, sink, hashing));
+        }
+        QVERIFY(!out.contains(QStringLiteral(",stare,")));
     }
 };
 

@@ -1,9 +1,9 @@
 // Both filters read their "Od data:" / "Do data:" fields by one rule: a field that is no date is
 // named, an end before the start is refused, and the last second belongs to the range.
+#include "base/DateRange.h"
+#include "base/Error.h"
 #include "cash/CashFilter.h"
 #include "contracts/ContractFilter.h"
-#include "data/DateRange.h"
-#include "data/Error.h"
 
 #include <QtTest>
 

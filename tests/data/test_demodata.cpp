@@ -3,9 +3,9 @@
 // every counter is the sum of its invoices, nothing is dated after "now", and the same options
 // give the same data.
 
+#include "base/DateTimeText.h"
 #include "cash/CashBook.h"
 #include "data/Database.h"
-#include "data/DateTimeText.h"
 #include "data/Schema.h"
 #include "support/TestEngine.h"
 

@@ -1,5 +1,5 @@
 // The rules every window applies to typed amounts, counts, postcodes and texts before storing.
-#include "data/InputRules.h"
+#include "base/InputRules.h"
 
 #include <QtTest>
 

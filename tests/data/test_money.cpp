@@ -1,4 +1,4 @@
-#include "data/MoneyRules.h"
+#include "base/MoneyRules.h"
 
 #include <QTest>
 

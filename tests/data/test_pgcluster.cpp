@@ -1,4 +1,4 @@
-#include "data/CzechText.h"
+#include "base/CzechText.h"
 #include "data/PostgresCollation.h"
 #include "support/PgCluster.h"
 

@@ -1,7 +1,7 @@
+#include "base/ErrorReport.h"
+#include "base/PrivateFiles.h"
+#include "base/SafeFile.h"
 #include "data/Database.h"
-#include "data/ErrorReport.h"
-#include "data/PrivateFiles.h"
-#include "data/SafeFile.h"
 #include "data/Schema.h"
 #include "data/Table.h"
 

@@ -1,4 +1,4 @@
-#include "data/SafeFile.h"
+#include "base/SafeFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // A database server that cannot be reached or goes away: a Czech message with the server's
 // words, nothing half-written, and the program goes on.
-#include "data/DataModule.h"
+#include "base/Error.h"
+#include "base/UiHooks.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/ServerSetting.h"
 #include "data/Table.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
 #include "support/FixedClock.h"
 #include "support/PgCluster.h"
 #include "support/ScriptedDialogs.h"

@@ -1,6 +1,6 @@
 #include "TempDatabase.h"
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/SqlDialect.h"
 #include "data/Table.h"
 

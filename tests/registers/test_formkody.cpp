@@ -1,7 +1,7 @@
 #include "access/Fixture.h"
 
 #include "app/ui/AppRecordTools.h"
-#include "data/Error.h"
+#include "base/Error.h"
 #include "data/FieldValue.h"
 #include "registers/ui/FormKody.h"
 #include "widgets/AppWindows.h"

@@ -1,7 +1,7 @@
 #include "access/Fixture.h"
 #include "registers/ScriptedRecordTools.h"
 
-#include "data/DateTimeText.h"
+#include "base/DateTimeText.h"
 #include "registers/ui/FormSklad.h"
 #include "widgets/DBGrid.h"
 #include "widgets/LabelEdit.h"

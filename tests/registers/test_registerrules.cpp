@@ -1,6 +1,6 @@
 #include "TempDatabase.h"
 
-#include "data/DateTimeText.h"
+#include "base/DateTimeText.h"
 #include "data/Table.h"
 #include "registers/RegisterRules.h"
 

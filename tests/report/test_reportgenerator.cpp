@@ -1,5 +1,5 @@
-#include "data/Clock.h"
-#include "data/Error.h"
+#include "base/Clock.h"
+#include "base/Error.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportGenerator.h"
 #include "support/FixedClock.h"

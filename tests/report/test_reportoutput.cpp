@@ -1,4 +1,4 @@
-#include "data/Error.h"
+#include "base/Error.h"
 #include "report/ReportModel.h"
 #include "report/ReportOutput.h"
 #include "support/ScriptedDialogs.h"

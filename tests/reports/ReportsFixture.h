@@ -1,8 +1,8 @@
 #pragma once
 
-#include "data/DataModule.h"
+#include "base/UiHooks.h"
 #include "data/Table.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
 #include "report/Fonts.h"
 #include "report/ReportGenerator.h"
 #include "support/FixedClock.h"

@@ -3,8 +3,8 @@
 #include "PrintedRuns.h"
 #include "ReportsFixture.h"
 
-#include "data/CzechText.h"
-#include "data/Error.h"
+#include "base/CzechText.h"
+#include "base/Error.h"
 #include "report/ReportDataSet.h"
 #include "report/ReportModel.h"
 #include "report/ReportOutput.h"

@@ -2,8 +2,8 @@
 // zoom, the exports, e-mail through the mail hand-over, and the print calls of the windows.
 #include "ReportsFixture.h"
 
+#include "base/UiHooks.h"
 #include "cash/CashState.h"
-#include "data/UiHooks.h"
 #include "report/ReportModel.h"
 #include "reports/Catalogue.h"
 #include "reports/ui/FormNahledSestavy.h"

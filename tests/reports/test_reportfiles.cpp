@@ -2,7 +2,7 @@
 // that leave no file behind.
 #include "ReportsFixture.h"
 
-#include "data/Error.h"
+#include "base/Error.h"
 #include "reports/Catalogue.h"
 #include "reports/ReportFiles.h"
 

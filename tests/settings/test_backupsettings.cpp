@@ -1,5 +1,5 @@
+#include "base/IniFile.h"
 #include "settings/BackupSettings.h"
-#include "settings/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The settings window: loading, saving into the System record and "Zalohy.ini", the data
 // module's copies and the choice of the backup directory.
-#include "data/DataModule.h"
+#include "base/UiHooks.h"
 #include "data/Table.h"
-#include "data/UiHooks.h"
+#include "datamodule/DataModule.h"
 #include "settings/BackupSettings.h"
 #include "settings/ui/FormParametry.h"
 #include "support/FixedClock.h"

@@ -1,4 +1,4 @@
-#include "settings/IniFile.h"
+#include "base/IniFile.h"
 #include "settings/WindowPlacement.h"
 
 #include <QFile>

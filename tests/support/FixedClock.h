@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/Clock.h"
+#include "base/Clock.h"
 
 namespace vrn {
 

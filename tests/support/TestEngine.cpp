@@ -1,7 +1,7 @@
 #include "support/TestEngine.h"
 
+#include "base/Error.h"
 #include "data/Database.h"
-#include "data/Error.h"
 #include "data/ServerSetting.h"
 #include "support/PgCluster.h"
 

@@ -1,6 +1,6 @@
 #include "access/Fixture.h"
 
-#include "data/Error.h"
+#include "base/Error.h"
 #include "data/Filter.h"
 #include "data/SqlDialect.h"
 #include "tools/ui/FormFiltrDB.h"

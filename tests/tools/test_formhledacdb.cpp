@@ -1,7 +1,7 @@
 #include "access/Fixture.h"
 
 #include "app/ui/AppRecordTools.h"
-#include "settings/IniFile.h"
+#include "base/IniFile.h"
 #include "tools/ui/FormHledacDB.h"
 #include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"

@@ -1,6 +1,6 @@
 #include "TempDatabase.h"
 
-#include "data/Error.h"
+#include "base/Error.h"
 #include "data/Table.h"
 #include "tools/RecordFilter.h"
 

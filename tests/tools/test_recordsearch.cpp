@@ -1,7 +1,7 @@
 #include "TempDatabase.h"
 
+#include "base/IniFile.h"
 #include "data/Table.h"
-#include "settings/IniFile.h"
 #include "tools/RecordSearch.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "data/CzechText.h"
-#include "data/Dialogs.h"
-#include "data/Error.h"
+#include "base/CzechText.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
 #include "report/ReportEngine.h"
 #include "widgets/ZobrazeniReportu.h"
 

@@ -1,6 +1,6 @@
 // A window restored from SETUP.INI stays on a screen present and no larger than it, whatever
 // numbers the file holds.
-#include "settings/IniFile.h"
+#include "base/IniFile.h"
 #include "widgets/WindowPlacementUi.h"
 
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "access/ui/ApplyRights.h"
 
 #include "access/Rights.h"
-#include "data/DataModule.h"
-#include "data/UiHooks.h"
+#include "base/UiHooks.h"
+#include "datamodule/DataModule.h"
 #include "widgets/Hints.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 #include "access/ui/FormLogin.h"
 
 #include "access/Passwords.h"
-#include "data/DataModule.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "base/Dialogs.h"
+#include "base/UiHooks.h"
+#include "datamodule/DataModule.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 

@@ -1,9 +1,9 @@
 #include "access/ui/FormPrava.h"
 
-#include "data/DataModule.h"
-#include "data/Dialogs.h"
-#include "data/Error.h"
-#include "settings/IniFile.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
+#include "base/IniFile.h"
+#include "datamodule/DataModule.h"
 #include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"
 #include "widgets/FitToTexts.h"

@@ -1,7 +1,7 @@
 #include "app/ui/AppRecordTools.h"
 
-#include "data/Dialogs.h"
-#include "data/Error.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
 #include "data/Table.h"
 #include "registers/ui/FormKody.h"
 #include "registers/ui/FormObory.h"

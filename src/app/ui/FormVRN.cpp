@@ -1,7 +1,7 @@
 #include "app/ui/FormVRN.h"
 
 #include "app/EngineInfo.h"
-#include "data/Dialogs.h"
+#include "base/Dialogs.h"
 #include "registers/ui/FormKody.h"
 #include "widgets/AppWindows.h"
 #include "widgets/Hints.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/ui/StartupWindows.h"
-#include "data/UiHooks.h"
+#include "base/UiHooks.h"
 #include "widgets/AppWindows.h"
 
 #include <QStringList>

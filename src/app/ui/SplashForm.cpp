@@ -1,7 +1,7 @@
 #include "app/ui/SplashForm.h"
 
-#include "data/Clock.h"
-#include "data/UiHooks.h"
+#include "base/Clock.h"
+#include "base/UiHooks.h"
 #include "widgets/FormInfo.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "backup/ui/BackupWindow.h"
 
-#include "data/UiHooks.h"
+#include "base/UiHooks.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 

@@ -1,10 +1,10 @@
 #include "backup/ui/FormObnova.h"
 
-#include "data/DataModule.h"
-#include "data/Dialogs.h"
-#include "data/UiHooks.h"
+#include "base/Dialogs.h"
+#include "base/IniFile.h"
+#include "base/UiHooks.h"
+#include "datamodule/DataModule.h"
 #include "settings/BackupSettings.h"
-#include "settings/IniFile.h"
 #include "settings/ui/FormParametry.h"
 #include "widgets/WindowPlacementUi.h"
 

@@ -1,12 +1,12 @@
 #include "cash/ui/FormProdejZb.h"
 
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
+#include "base/IniFile.h"
+#include "base/InputRules.h"
 #include "cash/CashBook.h"
-#include "data/Clock.h"
-#include "data/DataModule.h"
-#include "data/Dialogs.h"
-#include "data/Error.h"
-#include "data/InputRules.h"
-#include "settings/IniFile.h"
+#include "datamodule/DataModule.h"
 #include "widgets/FormInfo.h"
 #include "widgets/WindowPlacementUi.h"
 

@@ -1,9 +1,9 @@
 #include "cash/ui/FormStavPokladny.h"
 
+#include "base/IniFile.h"
 #include "cash/CashBook.h"
 #include "cash/CashState.h"
 #include "reports/ui/PrintCalls.h"
-#include "settings/IniFile.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/WindowPlacementUi.h"

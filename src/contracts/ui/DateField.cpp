@@ -1,6 +1,6 @@
 #include "contracts/ui/DateField.h"
 
-#include "data/DateTimeText.h"
+#include "base/DateTimeText.h"
 
 #include <QFocusEvent>
 

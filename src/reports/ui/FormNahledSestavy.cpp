@@ -1,8 +1,8 @@
 #include "reports/ui/FormNahledSestavy.h"
 
-#include "data/Clock.h"
-#include "data/Dialogs.h"
-#include "data/Error.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
 #include "report/ReportModel.h"
 #include "report/ReportOutput.h"
 #include "reports/ReportFiles.h"

@@ -1,7 +1,7 @@
 #include "reports/ui/FormOdesliReport.h"
 
-#include "data/Dialogs.h"
-#include "data/MailHandover.h"
+#include "base/Dialogs.h"
+#include "base/MailHandover.h"
 #include "reports/ui/FormNahledSestavy.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/WindowPlacementUi.h"

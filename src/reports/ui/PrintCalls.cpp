@@ -1,9 +1,9 @@
 #include "reports/ui/PrintCalls.h"
 
+#include "base/Dialogs.h"
 #include "cash/CashState.h"
-#include "data/DataModule.h"
-#include "data/Dialogs.h"
 #include "data/Table.h"
+#include "datamodule/DataModule.h"
 #include "reports/Catalogue.h"
 #include "reports/Documents.h"
 #include "reports/ui/FormNahledSestavy.h"

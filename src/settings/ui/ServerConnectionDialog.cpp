@@ -1,9 +1,9 @@
 #include "settings/ui/ServerConnectionDialog.h"
 
+#include "base/Dialogs.h"
+#include "base/Error.h"
+#include "base/ErrorReport.h"
 #include "data/Database.h"
-#include "data/Dialogs.h"
-#include "data/Error.h"
-#include "data/ErrorReport.h"
 #include "data/ServerSetting.h"
 
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "tools/ui/FormFiltrDB.h"
 
-#include "data/Dialogs.h"
-#include "data/Error.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
+#include "base/IniFile.h"
 #include "data/Table.h"
-#include "settings/IniFile.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/WindowPlacementUi.h"

@@ -1,8 +1,8 @@
 #include "tools/ui/FormVybDatum.h"
 
-#include "data/Clock.h"
-#include "data/Dialogs.h"
-#include "settings/IniFile.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/IniFile.h"
 #include "widgets/FormInfo.h"
 #include "widgets/WindowPlacementUi.h"
 

@@ -1,4 +1,4 @@
-#include "data/DateTimeText.h"
+#include "base/DateTimeText.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "data/MailHandover.h"
+#include "base/MailHandover.h"
 
 #include <QProcess>
 #include <QStandardPaths>

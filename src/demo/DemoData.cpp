@@ -1,14 +1,14 @@
-#include "data/DemoData.h"
+#include "demo/DemoData.h"
 
+#include "base/Clock.h"
+#include "base/DateTimeText.h"
+#include "base/Error.h"
+#include "base/MoneyRules.h"
 #include "cash/CashBook.h"
 #include "contracts/Contracts.h"
 #include "contracts/Pricing.h"
 #include "data/BulkAppender.h"
-#include "data/Clock.h"
 #include "data/Database.h"
-#include "data/DateTimeText.h"
-#include "data/Error.h"
-#include "data/MoneyRules.h"
 #include "data/Table.h"
 
 #include <QHash>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "contracts/Pricing.h"
 #include "data/Database.h"
 #include "data/Table.h"
 
@@ -49,11 +48,6 @@ public:
 
     qint64 ReadAutoIncCounter(Table& table);
     void WriteAutoIncCounter(Table& table, qint64 value);
-
-    TCena ComputeRentalPrice(QChar mode, double start, double end, double dayRate,
-                             double weekendRate, double rate3d, double rate5d, double special1,
-                             double special2, double accessory, double discount,
-                             const QString& vatRate) const;
 
     // Calculated fields and after-scroll handlers of the data module.
     void tabSmlouvyCalcFields(Table& table);

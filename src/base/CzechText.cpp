@@ -1,4 +1,4 @@
-#include "data/CzechText.h"
+#include "base/CzechText.h"
 
 #include <QtGlobal>
 

@@ -1,4 +1,4 @@
-#include "data/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 
 #include <QDir>
 #include <QDirIterator>

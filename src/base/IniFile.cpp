@@ -1,7 +1,7 @@
-#include "settings/IniFile.h"
+#include "base/IniFile.h"
 
-#include "data/CzechText.h"
-#include "data/SafeFile.h"
+#include "base/CzechText.h"
+#include "base/SafeFile.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
-#include "data/SafeFile.h"
+#include "base/SafeFile.h"
 
-#include "data/PrivateFiles.h"
+#include "base/PrivateFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

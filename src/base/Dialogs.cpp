@@ -1,4 +1,4 @@
-#include "data/Dialogs.h"
+#include "base/Dialogs.h"
 
 #include <QObject>
 

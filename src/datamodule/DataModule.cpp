@@ -1,12 +1,12 @@
-#include "data/DataModule.h"
+#include "datamodule/DataModule.h"
 
-#include "data/Clock.h"
-#include "data/Dialogs.h"
-#include "data/Error.h"
-#include "data/ErrorReport.h"
-#include "data/MoneyRules.h"
+#include "base/Clock.h"
+#include "base/Dialogs.h"
+#include "base/Error.h"
+#include "base/ErrorReport.h"
+#include "base/MoneyRules.h"
+#include "base/UiHooks.h"
 #include "data/ServerSetting.h"
-#include "data/UiHooks.h"
 #include "registers/RegisterRules.h"
 
 #include <QCoreApplication>
@@ -239,14 +239,6 @@ qint64 TDM::ReadAutoIncCounter(Table& table) {
 
 void TDM::WriteAutoIncCounter(Table& table, qint64 value) {
     table.setAutoIncCounter(value);
-}
-
-TCena TDM::ComputeRentalPrice(QChar mode, double start, double end, double dayRate,
-                              double weekendRate, double rate3d, double rate5d, double special1,
-                              double special2, double accessory, double discount,
-                              const QString& vatRate) const {
-    return vrn::ComputeRentalPrice(mode, start, end, dayRate, weekendRate, rate3d, rate5d, special1,
-                                   special2, accessory, discount, vatRate);
 }
 
 // ------------------------------------------------------------------ contract numbering

@@ -1,4 +1,4 @@
-#include "data/InputRules.h"
+#include "base/InputRules.h"
 
 #include <QRegularExpression>
 

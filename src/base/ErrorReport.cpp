@@ -1,6 +1,6 @@
-#include "data/ErrorReport.h"
+#include "base/ErrorReport.h"
 
-#include "data/CzechText.h"
+#include "base/CzechText.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "data/DateRange.h"
+#include "base/DateRange.h"
 
-#include "data/DateTimeText.h"
-#include "data/Error.h"
+#include "base/DateTimeText.h"
+#include "base/Error.h"
 
 #include <QDateTime>
 

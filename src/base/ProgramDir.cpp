@@ -1,4 +1,4 @@
-#include "data/ProgramDir.h"
+#include "base/ProgramDir.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,31 @@
+# Builds each probe target and compares the outcome with the expected one: "refused" needs the
+# compiler to report the header as not found (any other failure is a fault of the probe),
+# "found" needs a clean compile.
+string(REPLACE "," ";" cases "${CASES}")
+set(failures 0)
+foreach(c ${cases})
+    string(REPLACE ":" ";" parts "${c}")
+    list(GET parts 0 target)
+    list(GET parts 1 expected)
+    list(GET parts 2 header)
+    list(GET parts 3 layer)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+                    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+    # gcc and clang word it differently
+    string(FIND "${out}" "${header}: No such file or directory" missing)
+    if(missing EQUAL -1)
+        string(FIND "${out}" "'${header}' file not found" missing)
+    endif()
+    if(expected STREQUAL "refused" AND (rc EQUAL 0 OR missing EQUAL -1))
+        message("${layer} reaches ${header}, which lies above it:\n${out}")
+        math(EXPR failures "${failures} + 1")
+    elseif(expected STREQUAL "found" AND NOT rc EQUAL 0)
+        message("${layer} does not see ${header}:\n${out}")
+        math(EXPR failures "${failures} + 1")
+    else()
+        message("${layer} + ${header}: ${expected} as it should be")
+    endif()
+endforeach()
+if(failures GREATER 0)
+    message(FATAL_ERROR "${failures} layer probe(s) failed")
+endif()
