@@ -136,17 +136,15 @@ std::vector<StartupRow> startupWindows() {
          }},
         {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"),
          [](AppContext& c) {
-             auto* w =
-                 new TFormObnova(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
-                                 c.windows.get<TFormParametry>());
+             auto* w = new TFormObnova(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
+                                       c.windows.get<TFormParametry>());
              // The grids re-read their reopened tables themselves; the cash window's last
              // closing and the view that starts at it come from the restored data too.
              AppWindows* windows = &c.windows;
              QObject::connect(w, &TFormObnova::restored, w, [windows] {
                  if (auto* cash = windows->get<TFormPokladna>())
                      cash->loadLastClosing();
-                 if (auto* filter =
-                         windows->get<TFormFiltrPokladny>())
+                 if (auto* filter = windows->get<TFormFiltrPokladny>())
                      filter->tlAplikujFiltrClick();
              });
              return w;

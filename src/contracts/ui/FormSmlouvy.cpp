@@ -559,8 +559,7 @@ void TFormSmlouvy::tlSeznamSmluvClick() {
 }
 
 void TFormSmlouvy::tlFiltrovaniClick() {
-    auto* w =
-        m_windows ? m_windows->get<TFormFiltrSmluv>() : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFiltrSmluv>() : nullptr;
     if (!w)
         return;
     w->openFromRegister();
