@@ -450,7 +450,7 @@ void TFormSmlouvy::GridSmluvTitleClick(const QString& field) {
 }
 
 bool TFormSmlouvy::showCustomerDetail(const QVariant& id, bool unfilter) {
-    auto* w = m_windows ? m_windows->get<TFormZakaznici>(QStringLiteral("FormZakaznici")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormZakaznici>() : nullptr;
     Table& z = *m_dm.tabZakaznici;
     try {
         if (unfilter)
@@ -468,14 +468,14 @@ bool TFormSmlouvy::showCustomerDetail(const QVariant& id, bool unfilter) {
 }
 
 bool TFormSmlouvy::showCompanyDetail(const QVariant& id) {
-    auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFirmy>() : nullptr;
     bool ok = false;
     const qint64 value = id.toString().trimmed().toLongLong(&ok);
     return w && ok && w->showCompany(value);
 }
 
 bool TFormSmlouvy::showGoodsDetail(const QString& code, const QString& evNo, bool unfilter) {
-    auto* w = m_windows ? m_windows->get<TFormSklad>(QStringLiteral("FormSklad")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormSklad>() : nullptr;
     Table& s = *m_dm.tabSklad;
     try {
         if (unfilter) {
@@ -526,7 +526,7 @@ void TFormSmlouvy::DBText7Click() {
     if (t.bookmark() == 0)
         return;
     // The company texts keep the companies' filter: look it up in the view as it stands.
-    auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFirmy>() : nullptr;
     const QString id = t.field(QStringLiteral("ID_firmy")).asString().trimmed();
     Table& f = *m_dm.tabFirmy;
     try {
@@ -559,8 +559,7 @@ void TFormSmlouvy::tlSeznamSmluvClick() {
 }
 
 void TFormSmlouvy::tlFiltrovaniClick() {
-    auto* w =
-        m_windows ? m_windows->get<TFormFiltrSmluv>(QStringLiteral("FormFiltrSmluv")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFiltrSmluv>() : nullptr;
     if (!w)
         return;
     w->openFromRegister();
@@ -1016,7 +1015,7 @@ void TFormSmlouvy::tlVyberZakaznikaClick() {
                            QStringLiteral("Opravdu chcete změnit zákazníka již uzavřené smlouvy?!"),
                            m_invoiceContract)) != Yes)
         return;
-    auto* w = m_windows ? m_windows->get<TFormZakaznici>(QStringLiteral("FormZakaznici")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormZakaznici>() : nullptr;
     if (!w)
         return;
     Table& z = *m_dm.tabZakaznici;
@@ -1059,7 +1058,7 @@ void TFormSmlouvy::tlVyberFirmuClick() {
                            QStringLiteral("Opravdu chcete změnit firmu již uzavřené smlouvy?!"),
                            m_invoiceContract)) != Yes)
         return;
-    auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFirmy>() : nullptr;
     if (!w)
         return;
     Table& f = *m_dm.tabFirmy;
@@ -1089,7 +1088,7 @@ void TFormSmlouvy::tlZrusVybFirmuClick() {
 void TFormSmlouvy::tlVyberZboziClick() {
     if (InvoiceMode)
         return;
-    auto* w = m_windows ? m_windows->get<TFormSklad>(QStringLiteral("FormSklad")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormSklad>() : nullptr;
     if (!w)
         return;
     // The goods window refuses an item that is not on stock and tells why.
@@ -1531,7 +1530,7 @@ void TFormSmlouvy::tlZMZakaznikaClick() {
     QString number;
     if (!currentContract(number))
         return;
-    auto* w = m_windows ? m_windows->get<TFormZakaznici>(QStringLiteral("FormZakaznici")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormZakaznici>() : nullptr;
     if (!w)
         return;
     Table& t = *m_dm.tabSmlouvy;
@@ -1582,7 +1581,7 @@ void TFormSmlouvy::tlZMFirmuClick() {
     if (m_dialogs.confirm(currentDocumentQuestion(
             QStringLiteral("Opravdu změnit firmu u vybrané smlouvy (faktury)?"))) != Yes)
         return;
-    auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFirmy>() : nullptr;
     if (!w)
         return;
     Table& t = *m_dm.tabSmlouvy;
