@@ -85,14 +85,6 @@ QString trimmedText(Table& t, const char* field) {
     return t.field(QString::fromLatin1(field)).asString().trimmed();
 }
 
-// "U zákazníka je zadána firma" with the company's name: the question before taking the
-// customer's company into the document too.
-QString linkedCompanyQuestion(const QString& name) {
-    return QStringLiteral("U zákazníka je zadána firma\r\"%1\"\r\rChcete ji rovněž přidat do "
-                          "smlouvy?")
-        .arg(name);
-}
-
 } // namespace
 
 TFormSmlouvy::TFormSmlouvy(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* setup,
