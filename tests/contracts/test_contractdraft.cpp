@@ -309,6 +309,10 @@ void TestContractDraft::priceFollowsEveryChange_data() {
     QTest::newRow("day rate emptied") << "no day rate"
                                       << "1,0" << N << "0"
                                       << "0";
+    // Another customer's discount only replaces a discount of 0: Eva has none, Karel's stays.
+    QTest::newRow("another customer") << "customer"
+                                      << "1,0" << N << "170,5"
+                                      << "220,5";
     // The customer's discount goes with the company cleared, though there was no company.
     QTest::newRow("company cleared") << "no company"
                                      << "1,0" << N << "220,5"
@@ -346,6 +350,11 @@ void TestContractDraft::priceFollowsEveryChange() {
         draft.setRateDay(QString());
     else if (change == u"no company")
         draft.clearCompany();
+    else if (change == u"customer") {
+        QVERIFY(shop.zakaznici.locate(QStringLiteral("ID"), shop.eva));
+        draft.takeCustomer(shop.zakaznici);
+        QCOMPARE(draft.document().customerName, QStringLiteral("Eva Malá"));
+    }
     QCOMPARE(changes.size(), change.isEmpty() ? 0 : 1);
     const ContractDocument& d = draft.document();
     QTEST(d.billableDays, "days");
