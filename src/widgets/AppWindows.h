@@ -7,19 +7,16 @@
 
 namespace vrn {
 
-// The program's windows in the order they were created; rights are applied in this order and
-// windows find each other here by object name.
+// The program's windows in the order they were created; rights are applied in this order.
+// Windows reach each other by type: each window class has one instance here.
 class AppWindows {
 public:
     void add(QWidget* window) { m_windows.append(window); }
-    QWidget* find(const QString& objectName) const {
+    template <typename T> T* get() const {
         for (const auto& w : m_windows)
-            if (w && w->objectName() == objectName)
-                return w;
+            if (auto* t = qobject_cast<T*>(w.data()))
+                return t;
         return nullptr;
-    }
-    template <typename T> T* get(const QString& objectName) const {
-        return qobject_cast<T*>(find(objectName));
     }
     QList<QWidget*> all() const {
         QList<QWidget*> out;

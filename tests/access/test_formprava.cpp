@@ -1,6 +1,7 @@
 #include "Fixture.h"
 
 #include "access/ui/FormPrava.h"
+#include "registers/ScriptedRecordTools.h"
 #include "widgets/DBGrid.h"
 
 #include <QHeaderView>
@@ -16,6 +17,7 @@ private slots:
     void saveLevelAndBadLevel();
     void titleClickSwitchesIndex();
     void gridAndTableFollowEachOther();
+    void filterButtonFiltersTheRights();
 };
 
 static void fill(Fixture& fx) {
@@ -124,6 +126,17 @@ void TestFormPrava::gridAndTableFollowEachOther() {
     QCOMPARE(t.indexName(), QStringLiteral("Prava"));
     emit grid.horizontalHeader()->sectionClicked(1);
     QCOMPARE(t.indexName(), QStringLiteral("Prava"));
+}
+
+// "Filtr..." opens the shared record filter over the rights table.
+void TestFormPrava::filterButtonFiltersTheRights() {
+    Fixture fx;
+    fill(fx);
+    ScriptedRecordTools tools;
+    tools.expect(QStringLiteral("filter"));
+    TFormPrava form(*fx.dm, fx.dialogs, nullptr, &tools);
+    form.Button1->click();
+    QCOMPARE(tools.problems(), QStringList());
 }
 
 QTEST_MAIN(TestFormPrava)

@@ -103,8 +103,8 @@ void TestEnterButton::closeButtonOfEveryWindow_data() {
              return new TFormUzaverky(*fx.dm, fx.dialogs, nullptr, nullptr, &w);
          }},
         {"rights",
-         [](Fixture& fx, AppWindows& w) -> QWidget* {
-             return new TFormPrava(*fx.dm, fx.dialogs, nullptr, &w);
+         [](Fixture& fx, AppWindows&) -> QWidget* {
+             return new TFormPrava(*fx.dm, fx.dialogs, nullptr, nullptr);
          }},
         {"users",
          [](Fixture& fx, AppWindows&) -> QWidget* {

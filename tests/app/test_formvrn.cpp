@@ -1,4 +1,5 @@
 #include "app/ui/FormVRN.h"
+#include "contracts/ContractsFixture.h"
 #include "data/Dialogs.h"
 #include "support/ScriptedDialogs.h"
 #include "widgets/AppWindows.h"
@@ -155,17 +156,13 @@ void TestFormVRN::closeStepErrorKeepsTheProgramRunning() {
 }
 
 void TestFormVRN::contractsButtonRunsItsFilterResetFirst() {
-    ScriptedDialogs dialogs;
-    AppWindows windows;
-    QWidget contracts;
-    contracts.setObjectName(QStringLiteral("FormSmlouvy"));
-    windows.add(&contracts);
-    TFormVRN form(QStringLiteral("/tmp/"), dialogs, windows);
+    ContractsFixture fx;
+    TFormVRN form(fx.dir, fx.dialogs, fx.windows);
     bool visibleWhenReset = true;
-    form.beforeContracts = [&] { visibleWhenReset = contracts.isVisible(); };
+    form.beforeContracts = [&] { visibleWhenReset = fx.w->isVisible(); };
     form.tlSmlouvyClick();
     QVERIFY(!visibleWhenReset);
-    QVERIFY(contracts.isVisible());
+    QVERIFY(fx.w->isVisible());
 }
 
 void TestFormVRN::commandsOfMissingWindowsDoNothing() {

@@ -198,7 +198,10 @@ void TestWindowsFit::defaultSizeShowsTextsWhole_data() {
 
 void TestWindowsFit::defaultSizeShowsTextsWhole() {
     QFETCH(QString, window);
-    QWidget* w = m_shell->windows().find(window);
+    QWidget* w = nullptr;
+    for (QWidget* candidate : m_shell->windows().all())
+        if (candidate->objectName() == window)
+            w = candidate;
     QVERIFY(w);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));

@@ -220,9 +220,14 @@ void TestFormZaloha::closeQuery() {
     QFETCH(bool, weekday);
     BackupFixture fx(5);
     Windows w(fx);
-    w.settings.edIntAutZal->setText(interval);
-    w.settings.labPoslArch->setText(last);
-    w.settings.ChZakAutoZal->setChecked(forbidden);
+    BackupSettings stored = BackupSettings::load(fx.dir);
+    stored.interval = interval;
+    stored.lastArchive = last;
+    stored.exitBackupForbidden = forbidden;
+    QVERIFY(stored.save(fx.dir));
+    // Unsaved edits in the settings window saying the opposite do not count.
+    w.settings.labPoslArch->setText(QStringLiteral("16.12.2026"));
+    w.settings.ChZakAutoZal->setChecked(!forbidden);
     if (answer)
         fx.dialogs.expectMessage(MessageKind::Confirmation, kFullBackupQuestion,
                                  static_cast<Button>(answer));
@@ -232,7 +237,7 @@ void TestFormZaloha::closeQuery() {
     QCOMPARE(QFile::exists(fx.dir + QStringLiteral("AUTOZALOHA/STREDA.7Z")), weekday);
     // An accepted full backup stores today's date at once.
     const BackupSettings saved = BackupSettings::load(fx.dir);
-    QCOMPARE(saved.lastArchive, full ? QStringLiteral("16.12.2026") : QStringLiteral("01.01.1900"));
+    QCOMPARE(saved.lastArchive, full ? QStringLiteral("16.12.2026") : last);
     if (full)
         QCOMPARE(saved.exitBackupForbidden, forbidden);
 }

@@ -69,8 +69,8 @@ void TestRestoreWindows::gridsShowTheRestoredRecords_data() {
     QTest::newRow("closings") << Factory([](BackupFixture& fx, AppWindows& w) -> QWidget* {
         return new TFormUzaverky(*fx.dm, fx.dialogs, nullptr, nullptr, &w);
     }) << "Uzaverky";
-    QTest::newRow("rights") << Factory([](BackupFixture& fx, AppWindows& w) -> QWidget* {
-        return new TFormPrava(*fx.dm, fx.dialogs, nullptr, &w);
+    QTest::newRow("rights") << Factory([](BackupFixture& fx, AppWindows&) -> QWidget* {
+        return new TFormPrava(*fx.dm, fx.dialogs, nullptr, nullptr);
     }) << "Prava";
     QTest::newRow("users") << Factory([](BackupFixture& fx, AppWindows&) -> QWidget* {
         return new TFormUzivatele(*fx.dm, fx.dialogs, nullptr);

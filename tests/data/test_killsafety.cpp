@@ -94,6 +94,9 @@ ContractDocument document(qint64 customerId, const QString& evNo, const QDateTim
 
 // ---- The child ------------------------------------------------------------------------------
 
+// What a child running until it is killed says once its database is open.
+constexpr char kReady[] = "ready";
+
 class Child {
 public:
     Child(const QString& dir, int out) : m_dir(dir), m_out(out) {}
@@ -163,7 +166,9 @@ public:
             closing(db);
             break;
         case Op::Mixed:
-            // Runs until the parent kills it.
+            // Runs until the parent kills it; the parent's clock starts once the database is open,
+            // so a slow start on a loaded machine does not eat the time meant for the work.
+            report(QString::fromLatin1(kReady));
             for (int i = 0;; ++i) {
                 const QString a = newContract(dm);
                 invoice(db, a, i % 2 ? 0 : 14);
@@ -250,12 +255,21 @@ ChildEnd runChild(const QString& dir, Op op, int killAt, int killAfterMs = 0) {
         ::_exit(rc); // no destructors of the parent's objects, no atexit
     }
     ::close(fds[1]);
+    QByteArray out;
+    char buf[4096];
     if (killAfterMs > 0) {
+        const QByteArray ready = QByteArray(kReady) + '\n';
+        while (!out.startsWith(ready) && out.size() < ready.size()) {
+            const ssize_t n = ::read(fds[0], buf, 1);
+            if (n <= 0)
+                break;
+            out.append(buf, n);
+        }
+        if (out.startsWith(ready))
+            out.remove(0, ready.size());
         QThread::msleep(static_cast<unsigned long>(killAfterMs));
         ::kill(pid, SIGKILL);
     }
-    QByteArray out;
-    char buf[4096];
     for (;;) {
         const ssize_t n = ::read(fds[0], buf, sizeof buf);
         if (n <= 0)

@@ -59,8 +59,10 @@ struct Shop : ReportsFixture {
         windows.emplace_back(w);
     }
     template <class T> T* child(const QString& window, const QString& name) const {
-        QWidget* w = registry.find(window);
-        return w ? w->findChild<T*>(name) : nullptr;
+        for (QWidget* w : registry.all())
+            if (w->objectName() == window)
+                return w->findChild<T*>(name);
+        return nullptr;
     }
 };
 
@@ -128,7 +130,7 @@ void TestPrintButtons::buttonShowsItsSheet() {
 
 void TestPrintButtons::cashStateCopiesItsNineTexts() {
     Shop s;
-    auto* state = s.registry.get<TFormStavPokladny>(QStringLiteral("FormStavPokladny"));
+    auto* state = s.registry.get<TFormStavPokladny>();
     QVERIFY(state);
     // Each window label with a text of its own, and the sheet label it must land in.
     const std::pair<QLabel*, const char*> pairs[] = {

@@ -4,11 +4,11 @@
 #include "data/Dialogs.h"
 #include "data/Error.h"
 #include "settings/IniFile.h"
-#include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
+#include "widgets/RecordTools.h"
 #include "widgets/WindowPlacementUi.h"
 
 #include <QEvent>
@@ -25,9 +25,9 @@ namespace {
 const QString kSection = QStringLiteral("Nastavení práv");
 }
 
-TFormPrava::TFormPrava(TDM& dm, Dialogs& dialogs, IniFile* setup, AppWindows* windows,
+TFormPrava::TFormPrava(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* tools,
                        QWidget* parent)
-    : QWidget(parent, Qt::Tool), m_dm(dm), m_dialogs(dialogs), m_setup(setup), m_windows(windows) {
+    : QWidget(parent, Qt::Tool), m_dm(dm), m_dialogs(dialogs), m_setup(setup), m_tools(tools) {
     setObjectName(QStringLiteral("FormPrava"));
     setWindowTitle(QStringLiteral("Nastavení práv"));
     setToolTip(QStringLiteral("Nastavení uživatelských práv"));
@@ -142,10 +142,8 @@ void TFormPrava::tlUlozZmenyClick() {
 
 void TFormPrava::Button1Click() {
     // The generic record filter window, when the program has it.
-    if (!m_windows)
-        return;
-    if (QWidget* filter = m_windows->find(QStringLiteral("FormFiltrDB")))
-        QMetaObject::invokeMethod(filter, "filterTable", Q_ARG(QString, QStringLiteral("Prava")));
+    if (m_tools && m_dm.tabPrava)
+        m_tools->filterTable(*m_dm.tabPrava);
 }
 
 void TFormPrava::GridPravaTitleClick(const QString& field) {

@@ -8,7 +8,7 @@ class QPushButton;
 
 namespace vrn {
 
-class AppWindows;
+class RecordTools;
 class DBGrid;
 class DBNavigator;
 class Dialogs;
@@ -20,7 +20,7 @@ class TDM;
 class TFormPrava : public QWidget {
     Q_OBJECT
 public:
-    TFormPrava(TDM& dm, Dialogs& dialogs, IniFile* setup, AppWindows* windows,
+    TFormPrava(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* tools,
                QWidget* parent = nullptr);
     ~TFormPrava() override;
 
@@ -48,7 +48,7 @@ private:
     TDM& m_dm;
     Dialogs& m_dialogs;
     IniFile* m_setup;
-    AppWindows* m_windows;
+    RecordTools* m_tools;
 };
 
 } // namespace vrn

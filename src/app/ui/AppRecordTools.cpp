@@ -52,23 +52,23 @@ void locateCurrent(Table& table, const QString& field, const QString& value) {
 } // namespace
 
 void AppRecordTools::filterTable(Table& table) {
-    if (auto* w = m_windows.get<TFormFiltrDB>(QStringLiteral("FormFiltrDB")))
+    if (auto* w = m_windows.get<TFormFiltrDB>())
         w->Open(table);
 }
 
 void AppRecordTools::searchTable(Table& table) {
-    if (auto* w = m_windows.get<TFormHledacDB>(QStringLiteral("FormHledacDB")))
+    if (auto* w = m_windows.get<TFormHledacDB>())
         w->Open(gridOf(m_windows, table), table);
 }
 
 std::optional<QDate> AppRecordTools::pickDate(const QDate& current) {
-    if (auto* w = m_windows.get<TFormVybDatum>(QStringLiteral("FormVybDatum")))
+    if (auto* w = m_windows.get<TFormVybDatum>())
         return w->pick(current);
     return std::nullopt;
 }
 
 std::optional<QString> AppRecordTools::chooseCode(const QString& current) {
-    auto* w = m_windows.get<TFormKody>(QStringLiteral("FormKody"));
+    auto* w = m_windows.get<TFormKody>();
     if (!w)
         return std::nullopt;
     Table& kody = w->GridKody->tableModel()->table();
@@ -85,7 +85,7 @@ std::optional<QString> AppRecordTools::chooseCode(const QString& current) {
 }
 
 std::optional<QString> AppRecordTools::chooseField(const QString& current) {
-    auto* w = m_windows.get<TFormObory>(QStringLiteral("FormObory"));
+    auto* w = m_windows.get<TFormObory>();
     if (!w)
         return std::nullopt;
     Table& obory = w->GridObory->tableModel()->table();

@@ -1,8 +1,22 @@
 #include "app/ui/FormVRN.h"
 
+#include "access/ui/FormPrava.h"
+#include "access/ui/FormUzivatele.h"
 #include "app/EngineInfo.h"
+#include "app/ui/FormAbout.h"
+#include "backup/ui/FormObnova.h"
+#include "backup/ui/FormZaloha.h"
+#include "cash/ui/FormPokladna.h"
+#include "cash/ui/FormProdejZb.h"
+#include "cash/ui/FormUzaverky.h"
+#include "contracts/ui/FormSmlouvy.h"
 #include "data/Dialogs.h"
+#include "registers/ui/FormFirmy.h"
 #include "registers/ui/FormKody.h"
+#include "registers/ui/FormObory.h"
+#include "registers/ui/FormSklad.h"
+#include "registers/ui/FormZakaznici.h"
+#include "settings/ui/FormParametry.h"
 #include "widgets/AppWindows.h"
 #include "widgets/Hints.h"
 #include "widgets/MenuDrawing.h"
@@ -271,8 +285,7 @@ void TFormVRN::resizeEvent(QResizeEvent* event) {
     FormResize();
 }
 
-void TFormVRN::showWindow(const QString& objectName) {
-    QWidget* w = m_windows.find(objectName);
+void TFormVRN::showWindow(QWidget* w) {
     if (!w)
         return;
     w->show();
@@ -286,75 +299,75 @@ void TFormVRN::tlLoginClick() {
 }
 
 void TFormVRN::tlKodyClick() {
-    auto* kody = m_windows.get<TFormKody>(QStringLiteral("FormKody"));
+    auto* kody = m_windows.get<TFormKody>();
     if (!kody)
         return;
     // Opened from here it is the register, not the goods window's code chooser.
     kody->tlVybrat->setEnabled(false);
-    showWindow(QStringLiteral("FormKody"));
+    showWindow(m_windows.get<TFormKody>());
 }
 
 void TFormVRN::tlSkladClick() {
-    showWindow(QStringLiteral("FormSklad"));
+    showWindow(m_windows.get<TFormSklad>());
 }
 void TFormVRN::tlPokladnaClick() {
-    showWindow(QStringLiteral("FormPokladna"));
+    showWindow(m_windows.get<TFormPokladna>());
 }
 
 void TFormVRN::tlProdejClick() {
-    if (QWidget* w = m_windows.find(QStringLiteral("FormProdejZb")))
+    if (auto* w = m_windows.get<TFormProdejZb>())
         m_dialogs.showModal(w);
 }
 
 void TFormVRN::tlZakazniciClick() {
-    showWindow(QStringLiteral("FormZakaznici"));
+    showWindow(m_windows.get<TFormZakaznici>());
 }
 void TFormVRN::tlFirmyClick() {
-    showWindow(QStringLiteral("FormFirmy"));
+    showWindow(m_windows.get<TFormFirmy>());
 }
 
 void TFormVRN::tlSmlouvyClick() {
     if (beforeContracts)
         beforeContracts();
-    showWindow(QStringLiteral("FormSmlouvy"));
+    showWindow(m_windows.get<TFormSmlouvy>());
 }
 
 void TFormVRN::tlZalohaClick() {
-    showWindow(QStringLiteral("FormZaloha"));
+    showWindow(m_windows.get<TFormZaloha>());
 }
 void TFormVRN::tlObnovaClick() {
-    showWindow(QStringLiteral("FormObnova"));
+    showWindow(m_windows.get<TFormObnova>());
 }
 void TFormVRN::tlOProgramuClick() {
-    showWindow(QStringLiteral("FormAbout"));
+    showWindow(m_windows.get<TFormAbout>());
 }
 void TFormVRN::tlKonecClick() {
     close();
 }
 void TFormVRN::mnuUzivateleClick() {
-    showWindow(QStringLiteral("FormUzivatele"));
+    showWindow(m_windows.get<TFormUzivatele>());
 }
 void TFormVRN::mnuPravaClick() {
-    showWindow(QStringLiteral("FormPrava"));
+    showWindow(m_windows.get<TFormPrava>());
 }
 void TFormVRN::Nastavenprogramu1Click() {
-    showWindow(QStringLiteral("FormParametry"));
+    showWindow(m_windows.get<TFormParametry>());
 }
 void TFormVRN::Oborypsobnostifirem1Click() {
-    showWindow(QStringLiteral("FormObory"));
+    showWindow(m_windows.get<TFormObory>());
 }
 void TFormVRN::Uzvrky1Click() {
-    showWindow(QStringLiteral("FormUzaverky"));
+    showWindow(m_windows.get<TFormUzaverky>());
 }
 
 void TFormVRN::mnuVyberClick() {
-    if (QWidget* w = m_windows.find(QStringLiteral("FormPokladna")))
-        QMetaObject::invokeMethod(w, "tlVyberClick");
+    if (auto* w = m_windows.get<TFormPokladna>())
+        w->tlVyberClick();
 }
 
 void TFormVRN::mnuVkladClick() {
-    if (QWidget* w = m_windows.find(QStringLiteral("FormPokladna")))
-        QMetaObject::invokeMethod(w, "tlVkladClick");
+    if (auto* w = m_windows.get<TFormPokladna>())
+        w->tlVkladClick();
 }
 
 QString TFormVRN::manualPath() const {

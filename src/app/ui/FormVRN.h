@@ -106,7 +106,7 @@ private:
     void buildMenu();
     void FormResize();
     // Shows a window of the program non-modally in front; nothing when it does not exist.
-    void showWindow(const QString& objectName);
+    void showWindow(QWidget* window);
 
     QString m_programDir;
     Dialogs& m_dialogs;

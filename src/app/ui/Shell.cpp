@@ -106,7 +106,7 @@ bool VrnShell::start() {
         }
         create(row);
     }
-    m_login = m_windows.get<TFormLogin>(QStringLiteral("FormLogin"));
+    m_login = m_windows.get<TFormLogin>();
     step(QStringLiteral("Spuštění programu..."));
     m_clock.sleep(1000);
     splash->close();
@@ -124,7 +124,7 @@ bool VrnShell::start() {
     };
     if (m_login)
         m_login->onClosed = [this](int level) { applyRights(level); };
-    if (auto* zaloha = m_windows.get<TFormZaloha>(QStringLiteral("FormZaloha")))
+    if (auto* zaloha = m_windows.get<TFormZaloha>())
         m_main->closeSteps.push_back([zaloha] { zaloha->closeQueryBackups(); });
 
     // The main window waits behind the login.
@@ -149,7 +149,7 @@ void VrnShell::loginCommand() {
     m_main->setWindowTitle(TFormLogin::captionFor(QStringLiteral("nikdo")));
     m_dm->CurrentUserName = QStringLiteral("nikdo");
     // The inventory hides its prices again; anything going wrong there is ignored.
-    if (auto* sklad = m_windows.get<TFormSklad>(QStringLiteral("FormSklad"))) {
+    if (auto* sklad = m_windows.get<TFormSklad>()) {
         try {
             sklad->hidePrices();
         } catch (...) {

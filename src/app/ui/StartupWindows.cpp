@@ -62,13 +62,13 @@ std::vector<StartupRow> startupWindows() {
              users->builtin = &c.builtin;
              AppWindows* windows = &c.windows;
              users->currentLevel = [windows] {
-                 auto* login = windows->get<TFormLogin>(QStringLiteral("FormLogin"));
+                 auto* login = windows->get<TFormLogin>();
                  return login ? login->state.level : 0;
              };
              return users;
          }},
         {QStringLiteral("Práva..."), QStringLiteral("FormPrava"),
-         [](AppContext& c) { return new TFormPrava(*c.dm, c.dialogs, &c.setup, &c.windows); }},
+         [](AppContext& c) { return new TFormPrava(*c.dm, c.dialogs, &c.setup, c.tools); }},
         {QStringLiteral("Sklad..."), QStringLiteral("FormSklad"),
          [](AppContext& c) {
              return new TFormSklad(*c.dm, c.dialogs, c.clock, &c.setup, c.tools, &c.windows);
@@ -117,7 +117,7 @@ std::vector<StartupRow> startupWindows() {
          [](AppContext& c) {
              auto* w = new TFormSmlouvy(*c.dm, c.dialogs, c.clock, &c.setup, &c.windows, c.tools);
              // The cash book's jump to a contract opens it here.
-             if (auto* cash = c.windows.get<TFormPokladna>(QStringLiteral("FormPokladna")))
+             if (auto* cash = c.windows.get<TFormPokladna>())
                  cash->showContractWindow = [w] { w->showOnCurrentContract(); };
              return w;
          }},
@@ -132,21 +132,19 @@ std::vector<StartupRow> startupWindows() {
         {QStringLiteral("Zálohování dat..."), QStringLiteral("FormZaloha"),
          [](AppContext& c) {
              return new TFormZaloha(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
-                                    c.windows.get<TFormParametry>(QStringLiteral("FormParametry")));
+                                    c.windows.get<TFormParametry>());
          }},
         {QStringLiteral("Obnova dat..."), QStringLiteral("FormObnova"),
          [](AppContext& c) {
-             auto* w =
-                 new TFormObnova(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
-                                 c.windows.get<TFormParametry>(QStringLiteral("FormParametry")));
+             auto* w = new TFormObnova(*c.dm, c.dialogs, c.clock, c.pump, &c.setup,
+                                       c.windows.get<TFormParametry>());
              // The grids re-read their reopened tables themselves; the cash window's last
              // closing and the view that starts at it come from the restored data too.
              AppWindows* windows = &c.windows;
              QObject::connect(w, &TFormObnova::restored, w, [windows] {
-                 if (auto* cash = windows->get<TFormPokladna>(QStringLiteral("FormPokladna")))
+                 if (auto* cash = windows->get<TFormPokladna>())
                      cash->loadLastClosing();
-                 if (auto* filter =
-                         windows->get<TFormFiltrPokladny>(QStringLiteral("FormFiltrPokladny")))
+                 if (auto* filter = windows->get<TFormFiltrPokladny>())
                      filter->tlAplikujFiltrClick();
              });
              return w;

@@ -84,27 +84,21 @@ void TFormZaloha::RunExitBackup() {
 }
 
 void TFormZaloha::closeQueryBackups() {
-    if (!m_settings)
-        return;
-    const QString lastText = m_settings->labPoslArch->text();
-    const QString intervalText = m_settings->edIntAutZal->text();
-    BackupSettings s;
-    s.lastArchive = lastText;
-    s.interval = intervalText;
+    // The saved settings decide, not what may stand unsaved in the settings window.
+    const BackupSettings s = BackupSettings::load(m_dm.ProgramDir);
     // The date is no field the user can correct; an unreadable one counts as no backup (the
     // question comes) instead of an error that would keep the program from closing.
     if (!s.intervalDays())
-        throw Error(QStringLiteral("„%1“ není platný interval automatického zálohování.")
-                        .arg(intervalText));
+        throw Error(
+            QStringLiteral("„%1“ není platný interval automatického zálohování.").arg(s.interval));
     if (s.fullBackupDue(m_clock.today()) &&
         m_dialogs.confirm(QStringLiteral("Program vyžaduje provedení automativké zálohy dat!\nJe "
                                          "možné ji nyní provést?")) == Yes) {
         show();
         m_pump.processEvents();
-        tlZalohujClick(); // moves the date when the backup succeeded
-        m_settings->tlUlozitClick();
+        tlZalohujClick(); // stores the new date when the backup succeeded
     }
-    if (!m_settings->ChZakAutoZal->isChecked()) {
+    if (!s.exitBackupForbidden) {
         show();
         m_pump.processEvents();
         RunExitBackup();

@@ -59,7 +59,7 @@ private:
 class InfoScope {
 public:
     InfoScope(AppWindows* windows, EventPump& pump) : m_pump(pump) {
-        m_info = windows ? windows->get<TFormInfo>(QStringLiteral("FormInfo")) : nullptr;
+        m_info = windows ? windows->get<TFormInfo>() : nullptr;
         if (m_info) {
             m_info->showMessage(QStringLiteral("Výpočet stavu pokladny..."));
             m_info->setProgress(0, 0, 0);
@@ -242,9 +242,7 @@ void TFormPokladna::setInitialState(const QString& text) {
 void TFormPokladna::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     loadLastClosing();
-    auto* filter = m_windows
-                       ? m_windows->get<TFormFiltrPokladny>(QStringLiteral("FormFiltrPokladny"))
-                       : nullptr;
+    auto* filter = m_windows ? m_windows->get<TFormFiltrPokladny>() : nullptr;
     if (m_firstShow && filter) {
         m_firstShow = false;
         filter->selectSinceLastClosing();
@@ -271,9 +269,7 @@ void TFormPokladna::followBookings() {
 
 void TFormPokladna::applyCashFilter() {
     const QScopedValueRollback<bool> applying(m_applying, true);
-    if (auto* filter = m_windows
-                           ? m_windows->get<TFormFiltrPokladny>(QStringLiteral("FormFiltrPokladny"))
-                           : nullptr)
+    if (auto* filter = m_windows ? m_windows->get<TFormFiltrPokladny>() : nullptr)
         filter->tlAplikujFiltrClick();
 }
 
@@ -353,8 +349,7 @@ void TFormPokladna::movement(bool deposit) {
 }
 
 void TFormPokladna::Button2Click() {
-    if (QWidget* filter =
-            m_windows ? m_windows->find(QStringLiteral("FormFiltrPokladny")) : nullptr) {
+    if (auto* filter = m_windows ? m_windows->get<TFormFiltrPokladny>() : nullptr) {
         filter->show();
         filter->raise();
         filter->activateWindow();
@@ -422,8 +417,7 @@ void TFormPokladna::tlStavKasyClick() {
     Table& kasa = *m_dm.tabKasa;
     // Up to this moment, records booked elsewhere since the last showing included.
     applyCashFilter();
-    auto* state =
-        m_windows ? m_windows->get<TFormStavPokladny>(QStringLiteral("FormStavPokladny")) : nullptr;
+    auto* state = m_windows ? m_windows->get<TFormStavPokladny>() : nullptr;
     CashTotals totals;
     try {
         if (kasa.isEmpty()) {
@@ -501,9 +495,7 @@ void TFormPokladna::tlUzaverkaClick() {
     setInitialState(plainUnits(result.totals.state, QLatin1Char('.'), 1));
     labPoslUz->setText(formatCzechDateTime(result.periodEnd));
     m_lastClosing = result.periodEnd;
-    if (auto* state = m_windows
-                          ? m_windows->get<TFormStavPokladny>(QStringLiteral("FormStavPokladny"))
-                          : nullptr) {
+    if (auto* state = m_windows ? m_windows->get<TFormStavPokladny>() : nullptr) {
         state->showTotals(result.totals, QStringLiteral("Výsledek dení uzávěrky:"), oldInitial);
         state->show();
         state->raise();

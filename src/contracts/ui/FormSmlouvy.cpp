@@ -180,7 +180,7 @@ void TFormSmlouvy::GridSmluvTitleClick(const QString& field) {
 }
 
 bool TFormSmlouvy::showCustomerDetail(const QVariant& id, bool unfilter) {
-    auto* w = m_windows ? m_windows->get<TFormZakaznici>(QStringLiteral("FormZakaznici")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormZakaznici>() : nullptr;
     Table& z = *m_dm.tabZakaznici;
     try {
         if (unfilter)
@@ -198,14 +198,14 @@ bool TFormSmlouvy::showCustomerDetail(const QVariant& id, bool unfilter) {
 }
 
 bool TFormSmlouvy::showCompanyDetail(const QVariant& id) {
-    auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFirmy>() : nullptr;
     bool ok = false;
     const qint64 value = id.toString().trimmed().toLongLong(&ok);
     return w && ok && w->showCompany(value);
 }
 
 bool TFormSmlouvy::showGoodsDetail(const QString& code, const QString& evNo, bool unfilter) {
-    auto* w = m_windows ? m_windows->get<TFormSklad>(QStringLiteral("FormSklad")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormSklad>() : nullptr;
     Table& s = *m_dm.tabSklad;
     try {
         if (unfilter) {
@@ -256,7 +256,7 @@ void TFormSmlouvy::DBText7Click() {
     if (t.bookmark() == 0)
         return;
     // The company texts keep the companies' filter: look it up in the view as it stands.
-    auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFirmy>() : nullptr;
     const QString id = t.field(QStringLiteral("ID_firmy")).asString().trimmed();
     Table& f = *m_dm.tabFirmy;
     try {
@@ -289,8 +289,7 @@ void TFormSmlouvy::tlSeznamSmluvClick() {
 }
 
 void TFormSmlouvy::tlFiltrovaniClick() {
-    auto* w =
-        m_windows ? m_windows->get<TFormFiltrSmluv>(QStringLiteral("FormFiltrSmluv")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFiltrSmluv>() : nullptr;
     if (!w)
         return;
     w->openFromRegister();
@@ -414,7 +413,7 @@ void TFormSmlouvy::tlZMZakaznikaClick() {
     QString number;
     if (!currentContract(number))
         return;
-    auto* w = m_windows ? m_windows->get<TFormZakaznici>(QStringLiteral("FormZakaznici")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormZakaznici>() : nullptr;
     if (!w)
         return;
     Table& t = *m_dm.tabSmlouvy;
@@ -465,7 +464,7 @@ void TFormSmlouvy::tlZMFirmuClick() {
     if (m_dialogs.confirm(currentDocumentQuestion(
             QStringLiteral("Opravdu změnit firmu u vybrané smlouvy (faktury)?"))) != Yes)
         return;
-    auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFirmy>() : nullptr;
     if (!w)
         return;
     Table& t = *m_dm.tabSmlouvy;

@@ -183,7 +183,7 @@ void TFormSmlouvy::tlVyberZakaznikaClick() {
     const QString question = m_draft.questionBefore(ContractDraft::PartyChange::ChooseCustomer);
     if (!question.isEmpty() && m_dialogs.confirm(question) != Yes)
         return;
-    auto* w = m_windows ? m_windows->get<TFormZakaznici>(QStringLiteral("FormZakaznici")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormZakaznici>() : nullptr;
     if (!w)
         return;
     Table& z = *m_dm.tabZakaznici;
@@ -213,7 +213,7 @@ void TFormSmlouvy::tlVyberFirmuClick() {
     const QString question = m_draft.questionBefore(ContractDraft::PartyChange::ChooseCompany);
     if (!question.isEmpty() && m_dialogs.confirm(question) != Yes)
         return;
-    auto* w = m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormFirmy>() : nullptr;
     if (!w)
         return;
     Table& f = *m_dm.tabFirmy;
@@ -236,7 +236,7 @@ void TFormSmlouvy::tlZrusVybFirmuClick() {
 void TFormSmlouvy::tlVyberZboziClick() {
     if (!m_draft.canChangeGoods())
         return;
-    auto* w = m_windows ? m_windows->get<TFormSklad>(QStringLiteral("FormSklad")) : nullptr;
+    auto* w = m_windows ? m_windows->get<TFormSklad>() : nullptr;
     if (!w)
         return;
     // The goods window refuses an item that is not on stock and tells why.

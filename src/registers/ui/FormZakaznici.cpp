@@ -231,7 +231,7 @@ TFormZakaznici::~TFormZakaznici() {
 }
 
 TFormFirmy* TFormZakaznici::companies() const {
-    return m_windows ? m_windows->get<TFormFirmy>(QStringLiteral("FormFirmy")) : nullptr;
+    return m_windows ? m_windows->get<TFormFirmy>() : nullptr;
 }
 
 void TFormZakaznici::markChanged() {

@@ -405,7 +405,7 @@ void TFormNahledSestavy::SBImagesClick() {
 void TFormNahledSestavy::SBMailujClick() {
     TformOdesliReport* mail = m_mail;
     if (!mail && m_windows)
-        mail = m_windows->get<TformOdesliReport>(QStringLiteral("formOdesliReport"));
+        mail = m_windows->get<TformOdesliReport>();
     if (!mail)
         return;
     mail->prepare(this, RV->ReportName);

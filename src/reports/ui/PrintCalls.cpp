@@ -26,8 +26,7 @@ struct Printing {
 };
 
 Printing find(AppWindows& windows) {
-    return {windows.get<TFormSestavy>(QStringLiteral("FormSestavy")),
-            windows.get<TFormNahledSestavy>(QStringLiteral("FormNahledSestavy"))};
+    return {windows.get<TFormSestavy>(), windows.get<TFormNahledSestavy>()};
 }
 
 bool show(const Printing& p, const QString& sheetName) {
