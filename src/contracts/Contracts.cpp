@@ -153,19 +153,6 @@ bool inputUsed(QChar mode, double days, int input) {
     }
 }
 
-QString modeText(QChar mode) {
-    switch (mode.unicode()) {
-    case u'V':
-        return kWeekend;
-    case u'S':
-        return kSpecial1;
-    case u's':
-        return kSpecial2;
-    default:
-        return kStandard;
-    }
-}
-
 // The deposit as stored: an empty deposit is no deposit, so it counts as 0.
 QString depositText(const ContractDocument& doc) {
     return trimmedOr(doc.deposit, QStringLiteral("0"));
@@ -348,6 +335,12 @@ QString documentQuestion(const QString& question, const QString& contractNumber,
                         : QStringLiteral("Faktura: %1 (smlouva %2)").arg(f, c));
 }
 
+QString linkedCompanyQuestion(const QString& companyName) {
+    return QStringLiteral("U zákazníka je zadána firma\r\"%1\"\r\rChcete ji rovněž přidat do "
+                          "smlouvy?")
+        .arg(companyName);
+}
+
 qint64 countOverdueContracts(Database& db, const QDateTime& now) {
     QSqlQuery q =
         db.run(QStringLiteral("SELECT count(*) FROM %1 WHERE coalesce(%2, 0) = 0 AND "
@@ -389,6 +382,19 @@ QChar BillingModeCode(const QString& modeText) {
     if (modeText == kWeekend)
         return QLatin1Char('V');
     return QLatin1Char('N');
+}
+
+QString billingModeText(QChar mode) {
+    switch (mode.unicode()) {
+    case u'V':
+        return kWeekend;
+    case u'S':
+        return kSpecial1;
+    case u's':
+        return kSpecial2;
+    default:
+        return kStandard;
+    }
 }
 
 QString nextBillingMode(const QString& modeText) {
@@ -436,7 +442,7 @@ QString checkRatesUsed(const ContractDocument& doc) {
         if (inputUsed(doc.billingMode, days, i) && (doc.*kPriceInputs[i].text).trimmed().isEmpty())
             return QStringLiteral("Sazba „%1“ není vyplněna a způsob účtování „%2“ ji používá - "
                                   "doplňte ji, nebo zvolte jiný způsob účtování!")
-                .arg(QString::fromUtf8(kPriceInputs[i].caption), modeText(doc.billingMode));
+                .arg(QString::fromUtf8(kPriceInputs[i].caption), billingModeText(doc.billingMode));
     }
     return {};
 }

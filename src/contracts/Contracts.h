@@ -49,6 +49,8 @@ QString contractRegisterIndex(const QString& field);
 // "Smlouva: 050308/S001", or "Faktura: 050308/F001 (smlouva 050308/S001)" once invoiced.
 QString documentQuestion(const QString& question, const QString& contractNumber,
                          const QString& invoiceNumber = {});
+// The question before a customer's company is taken into a contract along with the customer.
+QString linkedCompanyQuestion(const QString& companyName);
 
 // Open, not cancelled contracts whose planned end lies before now: one count in the database.
 qint64 countOverdueContracts(Database& db, const QDateTime& now);
@@ -65,6 +67,8 @@ QDate plannedEndDate(const QDate& start);
 QString billingModeForDates(const QDateTime& start, const QDateTime& end);
 // The one-letter code stored in Pou_sazba for a billing mode's text (N for any unknown text).
 QChar BillingModeCode(const QString& modeText);
+// The text of a billing mode's code (the standard mode's for any unknown code).
+QString billingModeText(QChar mode);
 // The mode that follows on a click of the mode label.
 QString nextBillingMode(const QString& modeText);
 // "DDMMYY/Fnnn" from "DDMMYY/Snnn": the first S becomes F; empty when the number has no S.

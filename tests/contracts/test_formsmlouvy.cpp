@@ -762,7 +762,7 @@ void TestFormSmlouvy::valueEditors() {
     QFETCH(bool, accepted);
     QFETCH(bool, refused);
     ContractsFixture fx;
-    stock(fx);
+    const Shop shop = stock(fx);
     TFormSmlouvy& w = *fx.w;
     w.tlNovaSml1->click();
     fx.script.expectModal(QStringLiteral("FormSklad"));
@@ -779,8 +779,14 @@ void TestFormSmlouvy::valueEditors() {
         QVERIFY(w.labCenaPron->value() != priceBefore);
 
     // The deposit of a contract being invoiced cannot be edited: no box at all.
-    w.InvoiceMode = true;
+    w.tlZrusSml->click();
+    storeContract(fx, shop.customer);
+    fx.clock.set(QDateTime(QDate(2008, 3, 6), QTime(16, 20)));
+    fx.select(kNumber);
+    w.tlUtvorFakturu->click();
+    QVERIFY(w.draft().InvoiceMode());
     w.labKauce->click();
+    QCOMPARE(w.labKauce->value(), QStringLiteral("500"));
     QCOMPARE(fx.problems(), QString());
 }
 
@@ -1212,7 +1218,7 @@ void TestFormSmlouvy::invoiceOfARentalNotBegun() {
     w.tlUtvorFakturu->click();
     QCOMPARE(fx.problems(), QString());
     QCOMPARE(w.PageControl1->currentWidget(), w.TabSmlouvy);
-    QVERIFY(!w.InvoiceMode);
+    QVERIFY(!w.draft().InvoiceMode());
 
     // From its start on it is invoiced as any other: 15:00 rounds up to 15:15, half a day.
     fx.clock.set(QDateTime(QDate(2008, 3, 5), QTime(15, 0)));

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "contracts/Contracts.h"
+#include "contracts/ContractDraft.h"
 #include "data/TableModel.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QWidget>
+
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -31,7 +33,8 @@ class ValueButton;
 class ValueLabel;
 
 // The contracts and invoices: the register of every contract with its state, and the document
-// page that writes a new contract or closes one into an invoice.
+// page that writes a new contract or closes one into an invoice. The page shows a ContractDraft
+// and feeds it what is chosen, typed and edited; the draft decides and stores.
 class TFormSmlouvy : public QWidget {
     Q_OBJECT
 public:
@@ -109,14 +112,12 @@ public:
     QPushButton* tlTiskNoveSmlouvy = nullptr;
     QPushButton* tlZrusSml = nullptr;
 
-    bool InvoiceMode = false;
-
     // The detail panel's text of a field of Smlouvy (for the panel's clicks and for tests).
     QWidget* detailOf(const QString& field) const { return m_detail.value(field.toLower()); }
     QString detailText(const QString& field) const;
 
-    // The document page's inputs as the contract or the invoice stores them.
-    ContractDocument document() const;
+    // The document on the document page.
+    ContractDraft& draft() { return m_draft; }
     void RecalculatePrice();
     QChar BillingModeCode() const;
     // Re-reads the contracts after an operation and refreshes the overdue count.
@@ -164,19 +165,14 @@ private:
     void showPage(QWidget* page);
     void fillDetail();
     void drawCell(const TableRow& row, const QString& field, CellStyle& style) const;
-    void editValue(ValueButton* label, const QString& caption, const QString& prompt, bool number,
-                   bool recompute);
-    void fillVatBox();
-    void setStart(const QDateTime& moment);
-    void setEnd(const QDateTime& moment);
-    QDateTime startMoment() const;
-    QDateTime endMoment() const;
+    void bindDraft();
+    // Shows the draft in the widgets of the document page.
+    void showDraft();
+    void showDocumentPage();
+    // An amount, or the accessory's description when there is no amount.
+    void editValue(ValueButton* label, const QString& caption, const QString& prompt,
+                   std::optional<ContractDraft::Amount> amount);
     QDateTime roundedNow() const;
-    void fillCustomer(Table& zakaznici);
-    void fillCompany(Table& firmy);
-    void clearCustomer();
-    void clearCompany();
-    void clearGoods();
     void storeContract();
     void IssueInvoice();
     void removeDocumentFilters();
@@ -187,6 +183,7 @@ private:
     // Takes what was typed into the date fields; false (with a message) when it is no date.
     bool commitDates();
     void reportFailure(const QString& message, const Error& e);
+    void refreshTables();
     bool showCustomerDetail(const QVariant& id, bool unfilter);
     bool showCompanyDetail(const QVariant& id);
     bool showGoodsDetail(const QString& code, const QString& evNo, bool unfilter);
@@ -198,8 +195,9 @@ private:
     AppWindows* m_windows;
     RecordTools* m_tools;
     QHash<QString, QWidget*> m_detail; // by lower-case field name
-    QString m_invoiceContract;         // the contract loaded for invoicing
-    bool m_loading = false;            // pickers being set: no recomputation yet
+    ContractDraft m_draft;
+    // Changes of the widgets do not reach the draft: it is being shown, or the window is going.
+    bool m_quiet = false;
     int m_scrollHandler = 0;
 };
 

@@ -69,11 +69,14 @@ ValueButton::ValueButton(const QString& caption, QWidget* parent) : QPushButton(
 }
 
 void ValueButton::setValue(const QString& value) {
+    const bool changed = value != m_value;
     m_value = value;
     // No tooltip here: a button's tooltip is its hint, which names a guarded element.
     setAccessibleDescription(value);
     showValue();
     updateGeometry();
+    if (changed)
+        emit valueChanged(m_value);
 }
 
 void ValueButton::setReserve(const QString& widest) {

@@ -43,6 +43,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+signals:
+    // The value changed, whoever set it.
+    void valueChanged(const QString& value);
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 

@@ -9,18 +9,14 @@
 #include "registers/ui/ClickLabel.h"
 #include "reports/ui/PrintCalls.h"
 #include "widgets/DBGrid.h"
-#include "widgets/FitToTexts.h"
-#include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/RecordTools.h"
-#include "widgets/WindowPlacementUi.h"
 
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -28,7 +24,18 @@ namespace vrn {
 
 namespace {
 
-const QString kSection = QStringLiteral("Firmy");
+const RegisterTexts kTexts{
+    .window = QStringLiteral("FormFirmy"),
+    .title = QStringLiteral("Firmy..."),
+    .hint = QStringLiteral("Seznam firem"),
+    .section = QStringLiteral("Firmy"),
+    .list = QStringLiteral("Přehled firem..."),
+    .grid = QStringLiteral("GridFirmy"),
+    .gridName = QStringLiteral("Seznam firem"),
+    .newRecord = QStringLiteral("Nová firma"),
+    .remove = QStringLiteral("Odstranit firmu"),
+    .removeHint = QStringLiteral("Nenávratné odstranění firmy ze seznamu"),
+};
 
 struct EditSpec {
     TKVBLabelEdit* TFormFirmy::*member;
@@ -63,75 +70,24 @@ const QColor kGreen(0, 160, 0);
 
 TFormFirmy::TFormFirmy(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* tools,
                        AppWindows* windows, QWidget* parent)
-    : QWidget(parent, Qt::Window), openUrl([](const QUrl& u) { QDesktopServices::openUrl(u); }),
-      m_dm(dm), m_dialogs(dialogs), m_setup(setup), m_tools(tools), m_windows(windows) {
-    setObjectName(QStringLiteral("FormFirmy"));
-    setWindowTitle(QStringLiteral("Firmy..."));
-    setAccessibleName(windowTitle());
-    setToolTip(QStringLiteral("Seznam firem"));
-    Table& t = *dm.tabFirmy;
+    : RegisterWindow(dm, &TDM::tabFirmy, dialogs, setup, tools, windows, kTexts, parent),
+      openUrl([](const QUrl& u) { QDesktopServices::openUrl(u); }) {
+    QVBoxLayout* list = buildList({"Obor", "Nazev", "IC", "DIC", "Ulice_CP", "Obec", "PSC",
+                                   "Zapujcek", "Trzba", "Telefon", "Mobil", "Fax", "Email", "www",
+                                   "Oznacena", "Poznamka", "Sleva_prirazka"});
+    GridFirmy = m_grid;
+    list->addWidget(DBNavigator1, 0, Qt::AlignLeft);
+    buildListButtons(list, [this](QHBoxLayout* row) {
+        Button2 = addButton(TabSeznam, row, "Button2", QStringLiteral("Filtrování"),
+                            QStringLiteral("Filtrování dat..."));
+        Button2->setEnabled(m_tools != nullptr);
+        connect(Button2, &QPushButton::clicked, this, [this] {
+            if (m_tools)
+                m_tools->filterTable(table());
+        });
+    });
 
-    auto* layout = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    layout->addWidget(PageControl1);
-
-    // The list page.
-    TabSeznam = new QWidget(PageControl1);
-    TabSeznam->setObjectName(QStringLiteral("TabSeznam"));
-    PageControl1->addTab(TabSeznam, QStringLiteral("Přehled firem..."));
-    auto* lv = new QVBoxLayout(TabSeznam);
-    QList<TableModel::Column> columns;
-    for (const char* f :
-         {"Obor", "Nazev", "IC", "DIC", "Ulice_CP", "Obec", "PSC", "Zapujcek", "Trzba", "Telefon",
-          "Mobil", "Fax", "Email", "www", "Oznacena", "Poznamka", "Sleva_prirazka"})
-        columns.append({QString::fromLatin1(f), {}});
-    GridFirmy = new DBGrid(t, columns, dm.ProgramDir + QStringLiteral("GridFirmy.nas"), TabSeznam);
-    GridFirmy->setObjectName(QStringLiteral("GridFirmy"));
-    GridFirmy->setAccessibleName(QStringLiteral("Seznam firem"));
-    GridFirmy->setIndexOnTitleClick(false);
-    GridFirmy->tableModel()->onDrawCell = [this](const TableRow& row, const QString& field,
-                                                 CellStyle& style) { drawCell(row, field, style); };
-    connect(GridFirmy, &DBGrid::titleClicked, this,
-            [this](int, const QString& field) { titleClicked(field); });
-    lv->addWidget(GridFirmy, 1);
-    DBNavigator1 = new DBNavigator(t, TabSeznam);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
-    lv->addWidget(DBNavigator1, 0, Qt::AlignLeft);
-    auto* lb = new QHBoxLayout;
-    auto button = [&](QWidget* page, QHBoxLayout* row, const char* name, const QString& caption,
-                      const QString& hint) {
-        auto* b = new QPushButton(caption, page);
-        b->setObjectName(QString::fromLatin1(name));
-        if (!hint.isEmpty())
-            b->setToolTip(hint);
-        row->addWidget(b);
-        return b;
-    };
-    tlNove1 = button(TabSeznam, lb, "tlNove1", QStringLiteral("Nová firma"), {});
-    TlOdstr1 = button(TabSeznam, lb, "TlOdstr1", QStringLiteral("Odstranit firmu"),
-                      QStringLiteral("Nenávratné odstranění firmy ze seznamu"));
-    Button2 = button(TabSeznam, lb, "Button2", QStringLiteral("Filtrování"),
-                     QStringLiteral("Filtrování dat..."));
-    tlHledat = button(TabSeznam, lb, "tlHledat", QStringLiteral("Hledání"), {});
-    tlTisk = button(TabSeznam, lb, "tlTisk", QStringLiteral("Tisk..."), {});
-    lb->addStretch(1);
-    tlVybrat = button(TabSeznam, lb, "tlVybrat", QStringLiteral("Vybrat"), {});
-    tlVybrat->hide();
-    connect(tlVybrat, &QPushButton::clicked, this, &QWidget::close);
-    Button1 = button(TabSeznam, lb, "Button1", QStringLiteral("Zavřít"), {});
-    lv->addLayout(lb);
-    tlTisk->setEnabled(m_windows != nullptr);
-    Button2->setEnabled(m_tools != nullptr);
-    tlHledat->setEnabled(m_tools != nullptr);
-
-    // The detail page.
-    TabDetail = new QWidget(PageControl1);
-    TabDetail->setObjectName(QStringLiteral("TabDetail"));
-    PageControl1->addTab(TabDetail, QStringLiteral("Detaily"));
-    auto* dv = new QVBoxLayout(TabDetail);
-    auto* grid = new QGridLayout;
-    dv->addLayout(grid);
+    QGridLayout* grid = buildDetail();
     auto* oborCaption = new QLabel(QStringLiteral("Obor působnosti:"), TabDetail);
     LabOborPus = new ClickLabel({}, TabDetail);
     LabOborPus->setObjectName(QStringLiteral("LabOborPus"));
@@ -144,85 +100,45 @@ TFormFirmy::TFormFirmy(TDM& dm, Dialogs& dialogs, IniFile* setup, RecordTools* t
     oborRow->addWidget(oborCaption);
     oborRow->addWidget(LabOborPus, 1);
     grid->addLayout(oborRow, 0, 0, 1, 2);
+    bind({QStringLiteral("Obor"),
+          [this](const Field* f) { LabOborPus->setText(f ? f->asString() : QString()); },
+          [this](Field& f) { f.setAsString(LabOborPus->text()); }});
     int row = 1;
     for (const EditSpec& s : kEdits) {
-        auto* e = new TKVBLabelEdit(QString::fromUtf8(s.caption), TabDetail);
-        e->setObjectName(QString::fromLatin1(s.name));
-        e->setLabelWidth(150);
-        e->setMaxLength(s.limit);
+        TKVBLabelEdit* e =
+            addEdit(grid, s.name, QString::fromUtf8(s.caption), s.limit, row++, 0, 2);
         this->*(s.member) = e;
-        grid->addWidget(e, row++, 0, 1, 2);
-        connect(e, &TKVBLabelEdit::changed, this, &TFormFirmy::markChanged);
+        bindText(e, s.field);
     }
-    tlEmail = new QPushButton(QStringLiteral("Odeslat e-mail"), TabDetail);
-    tlEmail->setObjectName(QStringLiteral("tlEmail"));
-    tlEmail->setToolTip(QStringLiteral("Odeslat e-mail firmě"));
-    tlWWW = new QPushButton(QStringLiteral("Otevřít web"), TabDetail);
-    tlWWW->setObjectName(QStringLiteral("tlWWW"));
-    tlWWW->setToolTip(QStringLiteral("Navštívit webovou prezentaci firmy"));
+    tlEmail = addButton(TabDetail, nullptr, "tlEmail", QStringLiteral("Odeslat e-mail"),
+                        QStringLiteral("Odeslat e-mail firmě"));
+    tlWWW = addButton(TabDetail, nullptr, "tlWWW", QStringLiteral("Otevřít web"),
+                      QStringLiteral("Navštívit webovou prezentaci firmy"));
     grid->addWidget(tlEmail, 12, 2);
     grid->addWidget(tlWWW, 13, 2);
     LabOznacen = new ClickLabel({}, TabDetail);
     LabOznacen->setObjectName(QStringLiteral("LabOznacen"));
     grid->addWidget(LabOznacen, row, 0, 1, 2);
     showMarked(false);
+    // A new company keeps the mark shown.
+    bind({QStringLiteral("Oznacena"), [this](const Field* f) { showMarked(f && f->asBoolean()); },
+          [this](Field& f) { f.setValue(m_marked); }, true});
+    buildDetailButtons();
 
-    auto* db = new QHBoxLayout;
-    DBNavigator2 = new DBNavigator(t, TabDetail);
-    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
-    db->addWidget(DBNavigator2);
-    db->addStretch(1);
-    tlNove = button(TabDetail, db, "tlNove", QStringLiteral("Nová firma"), {});
-    tlZrusZbozi = button(TabDetail, db, "tlZrusZbozi", QStringLiteral("Odstranit firmu"), {});
-    tlZavrit = button(TabDetail, db, "tlZavrit", QStringLiteral("Zavřít"), {});
-    dv->addLayout(db);
-    dv->addStretch(1);
-
-    connect(tlNove1, &QPushButton::clicked, this, &TFormFirmy::tlNove1Click);
-    connect(TlOdstr1, &QPushButton::clicked, this, &TFormFirmy::tlZrusZboziClick);
-    connect(Button2, &QPushButton::clicked, this, [this] {
-        if (m_tools)
-            m_tools->filterTable(*m_dm.tabFirmy);
-    });
-    connect(tlHledat, &QPushButton::clicked, this, [this] {
-        if (m_tools)
-            m_tools->searchTable(*m_dm.tabFirmy);
-    });
-    connect(tlTisk, &QPushButton::clicked, this, [this] {
-        if (m_windows)
-            print::companies(*m_windows);
-    });
-    connect(Button1, &QPushButton::clicked, this, &QWidget::close);
-    connect(tlNove, &QPushButton::clicked, this, &TFormFirmy::tlNoveClick);
-    connect(tlZrusZbozi, &QPushButton::clicked, this, &TFormFirmy::tlZrusZboziClick);
-    connect(tlZavrit, &QPushButton::clicked, this, &QWidget::close);
     connect(tlEmail, &QPushButton::clicked, this, &TFormFirmy::tlEmailClick);
     connect(tlWWW, &QPushButton::clicked, this, &TFormFirmy::tlWWWClick);
     connect(LabOborPus, &ClickLabel::clicked, this, &TFormFirmy::LabOborPusClick);
     connect(LabOznacen, &ClickLabel::clicked, this, &TFormFirmy::LabOznacenClick);
-    connect(edSlevaPrirazka, &TKVBLabelEdit::keyPressed, this, [this](int key, const QString&) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_mode.pending())
-            tlNove->setFocus();
-    });
+    enterMovesToSave(edSlevaPrirazka);
+    setNewRecordFocus(EdNazevFirmy);
+    setSortIndexes({{"Nazev", "Nazev"},
+                    {"IC", "IC"},
+                    {"DIC", "DIC"},
+                    {"Trzba", "Trzba"},
+                    {"Zapujcek", "Zapujcek"},
+                    {"Obor", "Obor"}});
 
-    resizeToContents(this, QSize(760, 560));
-    centerOnScreen(this);
-    if (m_setup)
-        restoreWindowPlacement(this, *m_setup, kSection);
-    m_scrollHandler = t.addAfterScroll([this](Table&) { tabFirmyAfterScroll(); });
-}
-
-TFormFirmy::~TFormFirmy() {
-    m_dm.tabFirmy->removeAfterScroll(m_scrollHandler);
-    if (m_setup)
-        saveWindowPlacement(this, *m_setup, kSection);
-}
-
-void TFormFirmy::markChanged() {
-    if (m_filling)
-        return;
-    m_mode.markChanged();
-    tlNove->setText(m_mode.caption());
+    finishBuilding(QSize(760, 560));
 }
 
 void TFormFirmy::showMarked(bool marked) {
@@ -232,124 +148,37 @@ void TFormFirmy::showMarked(bool marked) {
     LabOznacen->setColors(marked ? QColor(Qt::red) : kGreen, Qt::white);
 }
 
-void TFormFirmy::tabFirmyAfterScroll() {
-    if (m_storing)
-        return;
-    const QScopedValueRollback<bool> filling(m_filling, true);
-    Table& t = *m_dm.tabFirmy;
-    const bool any = t.isOpen() && t.bookmark() != 0;
-    LabOborPus->setText(any ? t.field(QStringLiteral("Obor")).asString() : QString());
-    for (const EditSpec& s : kEdits)
-        (this->*(s.member))
-            ->setText(any ? t.field(QString::fromLatin1(s.field)).asString() : QString());
-    showMarked(any && t.field(QStringLiteral("Oznacena")).asBoolean());
-    m_mode.reset();
-    tlNove->setText(m_mode.caption());
+void TFormFirmy::blankDetail() {
+    RegisterWindow::blankDetail();
+    edSlevaPrirazka->setText(QStringLiteral("0"));
 }
 
-void TFormFirmy::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    tabFirmyAfterScroll();
-}
-
-void TFormFirmy::writeRecord(Table& t) {
-    t.field(QStringLiteral("Obor")).setAsString(LabOborPus->text());
-    for (const EditSpec& s : kEdits)
-        t.field(QString::fromLatin1(s.field)).setAsString((this->*(s.member))->text());
-    t.field(QStringLiteral("Oznacena")).setValue(m_marked);
-}
-
-void TFormFirmy::tlNoveClick() {
-    if (!m_mode.pending()) {
-        const QScopedValueRollback<bool> filling(m_filling, true);
-        LabOborPus->clear();
-        for (const EditSpec& s : kEdits)
-            (this->*(s.member))->setText(QString());
-        edSlevaPrirazka->setText(QStringLiteral("0"));
-        m_mode.startNew();
-        tlNove->setText(m_mode.caption());
-        EdNazevFirmy->setFocus();
-        return;
-    }
-    Table& t = *m_dm.tabFirmy;
-    // Postcode, counters, revenue and discount by their rules; a stored value the user did not
-    // touch is left as it is.
-    for (const EditSpec& s : kEdits) {
-        TKVBLabelEdit* e = this->*(s.member);
-        const QString field = QString::fromLatin1(s.field);
-        if (!m_mode.isNew() && t.bookmark() != 0 &&
-            t.field(field).asString().trimmed() == e->text().trimmed())
-            continue;
-        const QString caption = QString::fromUtf8(s.caption).chopped(1).trimmed();
-        if (const QString why = checkPartyField(field, caption, e->text()); !why.isEmpty()) {
-            m_dialogs.error(why);
-            e->setFocus();
-            return;
-        }
-    }
+bool TFormFirmy::inputAcceptable() {
+    // Postcode, counters, revenue and discount by their rules.
+    if (!typedTextsAcceptable(checkPartyField))
+        return false;
     const QString ic = EdIC->text().trimmed();
-    const bool icChanged = m_mode.isNew() || t.bookmark() == 0 ||
-                           t.field(QStringLiteral("IC")).asString().trimmed() != ic;
-    if (!ic.isEmpty() && icChanged && !isValidCompanyNumber(ic) &&
+    if (!ic.isEmpty() && typedChange(EdIC, QStringLiteral("IC")) && !isValidCompanyNumber(ic) &&
         m_dialogs.confirm(QStringLiteral("IČ neodpovídá kontrolnímu součtu. Uložit přesto?")) !=
             Yes) {
         EdIC->setFocus();
-        return;
+        return false;
     }
-    {
-        const QScopedValueRollback<bool> storing(m_storing, true);
-        try {
-            if (m_mode.isNew())
-                t.insert();
-            else if (t.bookmark() != 0)
-                t.edit();
-            else
-                return;
-            writeRecord(t);
-            t.post();
-        } catch (const Error& e) {
-            // Changed meanwhile: the page shows the other user's values where this user changed
-            // nothing, so a repeated save writes only this user's changes.
-            if (dynamic_cast<const RecordChangedError*>(&e)) {
-                const DetailMode mode = m_mode;
-                const QScopedValueRollback<bool> showing(m_storing, false);
-                tabFirmyAfterScroll();
-                m_mode = mode;
-                tlNove->setText(m_mode.caption());
-            }
-            if (t.state() == Table::State::Insert || t.state() == Table::State::Edit)
-                t.cancel();
-            m_dialogs.error(e.message());
-            return;
-        }
-    }
-    tabFirmyAfterScroll();
+    return true;
 }
 
-void TFormFirmy::tlNove1Click() {
-    PageControl1->setCurrentWidget(TabDetail);
-    tlNoveClick();
+QList<RegisterWindow::Question> TFormFirmy::deletionQuestions() const {
+    return {{MessageKind::Confirmation,
+             QStringLiteral("Opravdu vymazat \"") +
+                 table().field(QStringLiteral("Nazev")).asString().trimmed() +
+                 QStringLiteral("\" ze seznamu?")},
+            {MessageKind::Warning,
+             QStringLiteral("POZOR!! VYMAZÁNÍ FIRMY ZNEMOŽNÍ TISK KOPIÍ DOKLADŮ TÉTO "
+                            "FIRMĚ!!!\nOpravdu nenávratně vymazat firmu z tabulky?")}};
 }
 
-void TFormFirmy::tlZrusZboziClick() {
-    Table& t = *m_dm.tabFirmy;
-    if (!t.isOpen() || t.bookmark() == 0)
-        return;
-    const QString question = QStringLiteral("Opravdu vymazat \"") +
-                             t.field(QStringLiteral("Nazev")).asString().trimmed() +
-                             QStringLiteral("\" ze seznamu?");
-    if (m_dialogs.message(MessageKind::Confirmation, question, Ok | Cancel) != Ok)
-        return;
-    if (m_dialogs.message(MessageKind::Warning,
-                          QStringLiteral("POZOR!! VYMAZÁNÍ FIRMY ZNEMOŽNÍ TISK KOPIÍ DOKLADŮ TÉTO "
-                                         "FIRMĚ!!!\nOpravdu nenávratně vymazat firmu z tabulky?"),
-                          Ok | Cancel) != Ok)
-        return;
-    try {
-        t.remove();
-    } catch (const Error& e) {
-        m_dialogs.error(e.message());
-    }
+void TFormFirmy::printList(AppWindows& windows) {
+    print::companies(windows);
 }
 
 void TFormFirmy::LabOborPusClick() {
@@ -378,21 +207,8 @@ void TFormFirmy::tlWWWClick() {
         openUrl(url);
 }
 
-void TFormFirmy::titleClicked(const QString& field) {
-    Table& t = *m_dm.tabFirmy;
-    QString index;
-    for (const char* name : {"Nazev", "IC", "DIC", "Trzba", "Zapujcek", "Obor"})
-        if (field.compare(QString::fromLatin1(name), Qt::CaseInsensitive) == 0)
-            index = QString::fromLatin1(name);
-    try {
-        t.setIndexName(index);
-    } catch (const Error& e) {
-        m_dialogs.error(e.message());
-    }
-}
-
 void TFormFirmy::drawCell(const TableRow& row, const QString&, CellStyle& style) const {
-    const int flag = m_dm.tabFirmy->def().fieldIndex(QStringLiteral("Oznacena"));
+    const int flag = table().def().fieldIndex(QStringLiteral("Oznacena"));
     const bool marked = flag >= 0 && flag < row.values.size() && row.values.at(flag).toBool();
     style.background = QColor(Qt::white);
     style.foreground = marked ? QColor(Qt::red) : QColor(Qt::black);
@@ -402,22 +218,12 @@ void TFormFirmy::drawCell(const TableRow& row, const QString&, CellStyle& style)
 }
 
 std::optional<qint64> TFormFirmy::chooseCompany() {
-    if (isVisible())
-        hide();
-    // The list with the current record in view, whichever page the window was left on.
-    PageControl1->setCurrentWidget(TabSeznam);
-    tlVybrat->show();
-    GridFirmy->setFocus();
-    m_dialogs.showModal(this);
-    tlVybrat->hide();
-    Table& t = *m_dm.tabFirmy;
-    if (!t.isOpen() || t.bookmark() == 0)
-        return std::nullopt;
-    return t.field(QStringLiteral("ID")).asInteger();
+    runChooser();
+    return currentId();
 }
 
 bool TFormFirmy::showCompany(qint64 id) {
-    Table& t = *m_dm.tabFirmy;
+    Table& t = table();
     try {
         t.setFiltered(false);
         t.first();

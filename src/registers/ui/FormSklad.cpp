@@ -11,12 +11,9 @@
 #include "reports/ui/PrintCalls.h"
 #include "widgets/DBGrid.h"
 #include "widgets/EnterPressesButton.h"
-#include "widgets/FitToTexts.h"
-#include "widgets/FormInfo.h"
 #include "widgets/Hints.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/RecordTools.h"
-#include "widgets/WindowPlacementUi.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -31,14 +28,24 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace vrn {
 
 namespace {
 
-const QString kSection = QStringLiteral("Sklad zboží");
+const RegisterTexts kTexts{
+    .window = QStringLiteral("FormSklad"),
+    .title = QStringLiteral("Sklad zboží..."),
+    .hint = QStringLiteral("Sklad zboží"),
+    .section = QStringLiteral("Sklad zboží"),
+    .list = QStringLiteral("Přehled skladu"),
+    .grid = QStringLiteral("GridSklad"),
+    .gridName = QStringLiteral("Sklad zboží"),
+    .newRecord = QStringLiteral("Nové zboží"),
+    .remove = QStringLiteral("Odstranit zboží"),
+    .removeHint = QStringLiteral("Nenávratné odstranění zboží ze skladu"),
+};
 const QString kEmptyDate = QStringLiteral("01.01.1900");
 const QString kEmptyTime = QStringLiteral("00:00");
 const QColor kCodeColumn(255, 255, 128);
@@ -85,101 +92,67 @@ protected:
 
 TFormSklad::TFormSklad(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* setup, RecordTools* tools,
                        AppWindows* windows, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_dm(dm), m_dialogs(dialogs), m_clock(clock), m_setup(setup),
-      m_tools(tools), m_windows(windows) {
-    setObjectName(QStringLiteral("FormSklad"));
-    setWindowTitle(QStringLiteral("Sklad zboží..."));
-    setAccessibleName(windowTitle());
-    setToolTip(QStringLiteral("Sklad zboží"));
-
-    auto* layout = new QVBoxLayout(this);
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    layout->addWidget(PageControl1, 1);
+    : RegisterWindow(dm, &TDM::tabSklad, dialogs, setup, tools, windows, kTexts, parent),
+      m_clock(clock) {
     labPoRevizi = new QLabel(this);
     labPoRevizi->setObjectName(QStringLiteral("labPoRevizi"));
-    layout->addWidget(labPoRevizi);
-    buildList();
-    buildDetail();
+    layout()->addWidget(labPoRevizi);
+    buildListPage();
+    buildDetailPage();
+    bindDetail();
+    setSortIndexes(
+        {{"Kod", "Kod_evc"}, {"Ev_cislo", "Kod_evc"}, {"Poloha", "Poloha"}, {"Popis", "Popis"}});
 
-    resizeToContents(this, QSize(900, 620));
-    centerOnScreen(this);
-    if (m_setup)
-        restoreWindowPlacement(this, *m_setup, kSection);
-    m_scrollHandler = dm.tabSklad->addAfterScroll([this](Table&) { QSkladAfterScroll(); });
+    finishBuilding(QSize(900, 620));
     m_codesHandler = dm.tabKody->addAfterScroll([this](Table&) {
         // Browsing the codes browses the goods of each code.
-        if (FiltrPodleKodu->isChecked() && !m_selecting)
+        if (FiltrPodleKodu->isChecked() && !choosing())
             FiltrPodleKoduClick();
     });
 }
 
 TFormSklad::~TFormSklad() {
-    m_dm.tabSklad->removeAfterScroll(m_scrollHandler);
     m_dm.tabKody->removeAfterScroll(m_codesHandler);
-    if (m_setup)
-        saveWindowPlacement(this, *m_setup, kSection);
 }
 
-void TFormSklad::buildList() {
-    Table& t = *m_dm.tabSklad;
-    TabSeznam = new QWidget(PageControl1);
-    TabSeznam->setObjectName(QStringLiteral("TabSeznam"));
-    PageControl1->addTab(TabSeznam, QStringLiteral("Přehled skladu"));
-    auto* v = new QVBoxLayout(TabSeznam);
-
-    QList<TableModel::Column> columns;
-    for (const char* f : {"Kod",
-                          "Ev_cislo",
-                          "Popis",
-                          "Zakoupeno",
-                          "Por_cena",
-                          "Pujcek",
-                          "Zisk",
-                          "Oprav",
-                          "Naklady_opr",
-                          "Poloha",
-                          "Sazba_den",
-                          "Sazba_vikend",
-                          "Sazba_3d",
-                          "Sazba_5d",
-                          "Sazba_special",
-                          "Sazba_special1",
-                          "Kauce",
-                          "Doplnek",
-                          "Sazba_doplnek",
-                          "Pujceno_od",
-                          "Pujceno_do",
-                          "Posledni_revize",
-                          "Interval_revize",
-                          "Pristi_revize",
-                          "RIzolace",
-                          "RNulV",
-                          "Pozn_rev",
-                          "Blokovano",
-                          "Blokovano_do",
-                          "Info_blok",
-                          "Poznamka",
-                          "DobaPron",
-                          "DobaPronR"})
-        columns.append({F(f), {}});
-    GridSklad =
-        new DBGrid(t, columns, m_dm.ProgramDir + QStringLiteral("GridSklad.nas"), TabSeznam);
-    GridSklad->setObjectName(QStringLiteral("GridSklad"));
-    GridSklad->setAccessibleName(QStringLiteral("Sklad zboží"));
-    GridSklad->setIndexOnTitleClick(false);
-    GridSklad->tableModel()->onDrawCell = [this](const TableRow& row, const QString& field,
-                                                 CellStyle& style) { drawCell(row, field, style); };
+void TFormSklad::buildListPage() {
+    QVBoxLayout* v = buildList({"Kod",
+                                "Ev_cislo",
+                                "Popis",
+                                "Zakoupeno",
+                                "Por_cena",
+                                "Pujcek",
+                                "Zisk",
+                                "Oprav",
+                                "Naklady_opr",
+                                "Poloha",
+                                "Sazba_den",
+                                "Sazba_vikend",
+                                "Sazba_3d",
+                                "Sazba_5d",
+                                "Sazba_special",
+                                "Sazba_special1",
+                                "Kauce",
+                                "Doplnek",
+                                "Sazba_doplnek",
+                                "Pujceno_od",
+                                "Pujceno_do",
+                                "Posledni_revize",
+                                "Interval_revize",
+                                "Pristi_revize",
+                                "RIzolace",
+                                "RNulV",
+                                "Pozn_rev",
+                                "Blokovano",
+                                "Blokovano_do",
+                                "Info_blok",
+                                "Poznamka",
+                                "DobaPron",
+                                "DobaPronR"});
+    GridSklad = m_grid;
     GridSklad->tableModel()->setHiddenFields(kPriceFields);
-    connect(GridSklad, &DBGrid::titleClicked, this,
-            [this](int, const QString& field) { titleClicked(field); });
-    connect(GridSklad, &DBGrid::cellClicked, this,
-            [this](int, const QString& field) { cellClicked(field); });
-    v->addWidget(GridSklad, 1);
 
     auto* row = new QHBoxLayout;
-    DBNavigator1 = new DBNavigator(t, TabSeznam);
-    DBNavigator1->setObjectName(QStringLiteral("DBNavigator1"));
     row->addWidget(DBNavigator1);
     FiltrPodleKodu = new QCheckBox(QStringLiteral(" filtrovat podle kódu"), TabSeznam);
     FiltrPodleKodu->setObjectName(QStringLiteral("FiltrPodleKodu"));
@@ -188,29 +161,16 @@ void TFormSklad::buildList() {
     row->addStretch(1);
     v->addLayout(row);
 
-    auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const QString& caption, const QString& hint) {
-        auto* b = new QPushButton(caption, TabSeznam);
-        b->setObjectName(QString::fromLatin1(name));
-        if (!hint.isEmpty())
-            b->setToolTip(hint);
-        buttons->addWidget(b);
-        return b;
-    };
-    tlNove1 = button("tlNove1", QStringLiteral("Nové zboží"), {});
-    TlOdstr1 = button("TlOdstr1", QStringLiteral("Odstranit zboží"),
-                      QStringLiteral("Nenávratné odstranění zboží ze skladu"));
-    tlFiltr = button("tlFiltr", QStringLiteral("Filtr..."), {});
-    tlHledat = button("tlHledat", QStringLiteral("Hledání"), {});
-    tlTisk = button("tlTisk", QStringLiteral("Tisk..."), {});
-    tlZobrCeny = button("tlZobrCeny", QStringLiteral("Zobrazit ceny"),
-                        QStringLiteral("Zobrazit nákup, zisk..."));
-    buttons->addStretch(1);
-    tlVybrat = button("tlVybrat", QStringLiteral("Vybrat"), {});
-    tlVybrat->hide();
-    Button1 = button("Button1", QStringLiteral("Zavřít"), {});
-    v->addLayout(buttons);
-    tlTisk->setEnabled(m_windows != nullptr);
+    buildListButtons(
+        v,
+        [this](QHBoxLayout* buttons) {
+            tlFiltr = addButton(TabSeznam, buttons, "tlFiltr", QStringLiteral("Filtr..."));
+        },
+        [this](QHBoxLayout* buttons) {
+            tlZobrCeny =
+                addButton(TabSeznam, buttons, "tlZobrCeny", QStringLiteral("Zobrazit ceny"),
+                          QStringLiteral("Zobrazit nákup, zisk..."));
+        });
 
     MnuFiltr = new QMenu(this);
     MnuFiltr->setObjectName(QStringLiteral("MnuFiltr"));
@@ -246,36 +206,16 @@ void TFormSklad::buildList() {
     connect(tlFiltr, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { MnuFiltr->popup(tlFiltr->mapToGlobal(p)); });
 
-    connect(tlNove1, &QPushButton::clicked, this, &TFormSklad::tlNove1Click);
-    connect(TlOdstr1, &QPushButton::clicked, this, &TFormSklad::tlZrusZboziClick);
     connect(tlFiltr, &QPushButton::clicked, this, &TFormSklad::tlFiltrClick);
-    connect(tlHledat, &QPushButton::clicked, this, &TFormSklad::tlHledatClick);
-    connect(tlTisk, &QPushButton::clicked, this, &TFormSklad::tlTiskClick);
     connect(tlZobrCeny, &QPushButton::clicked, this, &TFormSklad::tlZobrCenyClick);
-    connect(Button1, &QPushButton::clicked, this, &QWidget::close);
-    connect(tlVybrat, &QPushButton::clicked, this, &QWidget::close);
     tlFiltr->setEnabled(m_tools != nullptr);
-    tlHledat->setEnabled(m_tools != nullptr);
     mnuVlastni->setEnabled(m_tools != nullptr);
 }
 
-void TFormSklad::buildDetail() {
-    TabDetail = new QWidget(PageControl1);
-    TabDetail->setObjectName(QStringLiteral("TabDetail"));
-    PageControl1->addTab(TabDetail, QStringLiteral("Detaily"));
-    auto* v = new QVBoxLayout(TabDetail);
-    auto* grid = new QGridLayout;
-    v->addLayout(grid);
-
-    auto edit = [&](const char* name, const QString& caption, int limit, int row, int col,
-                    int span = 1) {
-        auto* e = new TKVBLabelEdit(caption, TabDetail);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setLabelWidth(150);
-        e->setMaxLength(limit);
-        grid->addWidget(e, row, col, 1, span);
-        connect(e, &TKVBLabelEdit::changed, this, &TFormSklad::markChanged);
-        return e;
+void TFormSklad::buildDetailPage() {
+    QGridLayout* grid = buildDetail();
+    auto edit = [&](const char* name, const QString& caption, int limit, int row, int col) {
+        return addEdit(grid, name, caption, limit, row, col);
     };
     auto dots = [&](const char* name, const QString& description) {
         auto* b = new QPushButton(QStringLiteral("..."), TabDetail);
@@ -399,31 +339,10 @@ void TFormSklad::buildDetail() {
         e->edit()->setInputMask(QStringLiteral("00.00.0000"));
     connect(EdRevInt, &TKVBLabelEdit::changed, this, &TFormSklad::revisionInputChanged);
     connect(EdPoslRev, &TKVBLabelEdit::changed, this, &TFormSklad::revisionInputChanged);
-    connect(EdPoznRev, &TKVBLabelEdit::keyPressed, this, [this](int key, const QString&) {
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_mode.pending())
-            tlNove->setFocus();
-    });
+    enterMovesToSave(EdPoznRev);
+    setNewRecordFocus(EdKod);
+    buildDetailButtons();
 
-    auto* buttons = new QHBoxLayout;
-    DBNavigator2 = new DBNavigator(*m_dm.tabSklad, TabDetail);
-    DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
-    buttons->addWidget(DBNavigator2);
-    buttons->addStretch(1);
-    tlNove = new QPushButton(QStringLiteral("Nové zboží"), TabDetail);
-    tlNove->setObjectName(QStringLiteral("tlNove"));
-    tlZrusZbozi = new QPushButton(QStringLiteral("Odstranit zboží"), TabDetail);
-    tlZrusZbozi->setObjectName(QStringLiteral("tlZrusZbozi"));
-    tlZavrit = new QPushButton(QStringLiteral("Zavřít"), TabDetail);
-    tlZavrit->setObjectName(QStringLiteral("tlZavrit"));
-    buttons->addWidget(tlNove);
-    buttons->addWidget(tlZrusZbozi);
-    buttons->addWidget(tlZavrit);
-    v->addLayout(buttons);
-    v->addStretch(1);
-
-    connect(tlNove, &QPushButton::clicked, this, &TFormSklad::tlNoveClick);
-    connect(tlZrusZbozi, &QPushButton::clicked, this, &TFormSklad::tlZrusZboziClick);
-    connect(tlZavrit, &QPushButton::clicked, this, &QWidget::close);
     connect(tlVyberKod, &QPushButton::clicked, this, &TFormSklad::tlVyberKodClick);
     connect(tlVybZakoupeno, &QPushButton::clicked, this, [this] { pickDate(EdZakoupeno); });
     connect(tlVybZapujcenoOd, &QPushButton::clicked, this, [this] { pickDate(EdZapujcenoOdD); });
@@ -472,136 +391,105 @@ QWidget* TFormSklad::codeInfo() const {
     return m_codeInfo && m_codeInfo->isVisible() ? m_codeInfo : nullptr;
 }
 
-void TFormSklad::markChanged() {
-    // Setting the masks while the page is built counts as no change.
-    if (m_filling || !tlNove)
-        return;
-    m_mode.markChanged();
-    tlNove->setText(m_mode.caption());
-}
-
 void TFormSklad::revisionInputChanged() {
     EdPristiRev->setText(nextRevisionText(EdRevInt->text(), EdPoslRev->text(), m_clock.today()));
 }
 
-void TFormSklad::QSkladAfterScroll() {
-    if (m_storing)
-        return;
-    const QScopedValueRollback<bool> filling(m_filling, true);
-    Table& t = *m_dm.tabSklad;
-    if (!t.isOpen() || t.bookmark() == 0) {
-        clearDetail();
-        EdBlokovano->setChecked(false);
-    } else {
-        auto text = [&](const char* name) { return t.field(F(name)).asString(); };
-        auto date = [&](const char* name) {
-            const Field& f = t.field(F(name));
-            return f.isNull() ? QString() : formatCzechDate(f.asFloat());
-        };
-        auto time = [&](const char* name) {
-            const Field& f = t.field(F(name));
-            return f.isNull() ? QString()
-                              : fromDayNumber(f.asFloat()).time().toString(QStringLiteral("hh:mm"));
-        };
-        EdKod->setText(text("Kod"));
-        edEvCislo->setText(text("Ev_cislo"));
-        EdPopis->setText(text("Popis"));
-        EdPoloha->setCurrentIndex(EdPoloha->findText(text("Poloha").trimmed()));
-        EdZakoupeno->setText(date("Zakoupeno"));
-        EdPorCena->setText(text("Por_cena"));
-        EdPocOprav->setText(text("Oprav"));
-        EdNaklOpr->setText(text("Naklady_opr"));
-        EdPocPujcek->setText(text("Pujcek"));
-        EdZiskZbozi->setText(text("Zisk"));
-        EdPoznamka->setText(text("Poznamka"));
-        EdZapujcenoOdD->setText(date("Pujceno_od"));
-        EdZapujcenoOdC->setText(time("Pujceno_od"));
-        EdZapujcenoDoD->setText(date("Pujceno_do"));
-        EdZapujcenoDoC->setText(time("Pujceno_do"));
-        EdBlokovano->setChecked(t.field(QStringLiteral("Blokovano")).asBoolean());
-        EdBlokovanoDoD->setText(date("Blokovano_do"));
-        EdBlokovanoDoC->setText(time("Blokovano_do"));
-        EdInfoOBlokovani->setText(text("Info_blok"));
-        EdSazbaDen->setText(text("Sazba_den"));
-        EdSazbaVikend->setText(text("Sazba_vikend"));
-        EdSazba3D->setText(text("Sazba_3d"));
-        EdSazba5D->setText(text("Sazba_5d"));
-        EdSpecSazba->setText(text("Sazba_special"));
-        EdSpecSazba1->setText(text("Sazba_special1"));
-        EdKauce->setText(text("Kauce"));
-        EdSazbaDop->setText(text("Sazba_doplnek"));
-        EdPopisDop->setText(text("Doplnek"));
-        EdRevInt->setText(text("Interval_revize"));
-        EdPoslRev->setText(date("Posledni_revize"));
-        EdPristiRev->setText(date("Pristi_revize"));
-        EdRIzol->setText(text("RIzolace"));
-        EdRNulV->setText(text("RNulV"));
-        EdPoznRev->setText(text("Pozn_rev"));
-        DBDobaPron->setText(text("DobaPron"));
-        LabDobaPrR->setText(QStringLiteral("= ") + text("DobaPronR") + QStringLiteral(" dní."));
-    }
-    EdPoznRev->edit()->setToolTip(EdPoznRev->text());
-    EdPoznamka->edit()->setToolTip(EdPoznamka->text());
-    m_mode.reset();
-    tlNove->setText(m_mode.caption());
-}
-
-void TFormSklad::clearDetail() {
-    const QScopedValueRollback<bool> filling(m_filling, true);
-    for (TKVBLabelEdit* e : findChildren<TKVBLabelEdit*>())
-        e->setText(QString());
-    for (QLineEdit* e : {EdZapujcenoOdC, EdZapujcenoDoC, EdBlokovanoDoC})
-        e->setText(QString());
-    EdPoloha->setCurrentIndex(-1);
-    EdPoznRev->edit()->setToolTip(QString());
-    EdPoznamka->edit()->setToolTip(QString());
-    DBDobaPron->clear();
-    LabDobaPrR->clear();
-}
-
-void TFormSklad::writeRecord(Table& t) {
-    auto set = [&](const char* name, const QString& value) { t.field(F(name)).setAsString(value); };
-    auto joined = [](TKVBLabelEdit* d, QLineEdit* c) {
-        return d->text() + QLatin1Char(' ') + c->text();
+void TFormSklad::bindDetail() {
+    // In the order the record is written; what is only shown comes last, the next revision
+    // after the two it is computed from (typing into those recomputes it).
+    const auto text = [](const Field* f) { return f ? f->asString() : QString(); };
+    const auto date = [](const Field* f) {
+        return f && !f->isNull() ? formatCzechDate(f->asFloat()) : QString();
     };
-    set("Kod", EdKod->text().trimmed());
-    set("Ev_cislo", edEvCislo->text().trimmed());
-    set("Popis", EdPopis->text());
-    set("Zakoupeno", EdZakoupeno->text());
-    set("Por_cena", EdPorCena->text());
-    set("Pujcek", EdPocPujcek->text());
-    set("Zisk", EdZiskZbozi->text());
-    set("Oprav", EdPocOprav->text());
-    set("Naklady_opr", EdNaklOpr->text());
-    set("Poloha", EdPoloha->currentText());
-    set("Sazba_den", EdSazbaDen->text());
-    set("Sazba_vikend", EdSazbaVikend->text());
-    set("Sazba_3d", EdSazba3D->text());
-    set("Sazba_5d", EdSazba5D->text());
-    set("Sazba_special", EdSpecSazba->text());
-    set("Sazba_special1", EdSpecSazba1->text());
-    set("Kauce", EdKauce->text());
-    set("Doplnek", EdPopisDop->text());
-    set("Sazba_doplnek", EdSazbaDop->text());
-    set("Pujceno_od", joined(EdZapujcenoOdD, EdZapujcenoOdC));
-    set("Pujceno_do", joined(EdZapujcenoDoD, EdZapujcenoDoC));
-    set("Posledni_revize", EdPoslRev->text());
-    set("Interval_revize", EdRevInt->text());
-    set("RIzolace", EdRIzol->text());
-    set("RNulV", EdRNulV->text());
-    set("Pozn_rev", EdPoznRev->text());
-    t.field(QStringLiteral("Blokovano")).setValue(EdBlokovano->isChecked());
-    set("Blokovano_do", joined(EdBlokovanoDoD, EdBlokovanoDoC));
-    set("Info_blok", EdInfoOBlokovani->text());
-    set("Poznamka", EdPoznamka->text());
+    const auto time = [](const Field* f) {
+        return f && !f->isNull()
+                   ? fromDayNumber(f->asFloat()).time().toString(QStringLiteral("hh:mm"))
+                   : QString();
+    };
+    const auto trimmed = [&](TKVBLabelEdit* e, const char* field) {
+        bind({F(field), [e, text](const Field* f) { e->setText(text(f)); },
+              [e](Field& f) { f.setAsString(e->text().trimmed()); }});
+    };
+    const auto day = [&](TKVBLabelEdit* e, const char* field) {
+        bind({F(field), [e, date](const Field* f) { e->setText(date(f)); },
+              [e](Field& f) { f.setAsString(e->text()); }});
+    };
+    // A date edit beside a time edit, stored as one value.
+    const auto moment = [&](TKVBLabelEdit* d, QLineEdit* c, const char* field) {
+        bind({F(field),
+              [d, c, date, time](const Field* f) {
+                  d->setText(date(f));
+                  c->setText(time(f));
+              },
+              [d, c](Field& f) { f.setAsString(d->text() + QLatin1Char(' ') + c->text()); }});
+    };
+    // A long note shows whole in its tool tip.
+    const auto note = [&](TKVBLabelEdit* e, const char* field) {
+        bind({F(field),
+              [e, text](const Field* f) {
+                  e->setText(text(f));
+                  e->edit()->setToolTip(e->text());
+              },
+              [e](Field& f) { f.setAsString(e->text()); }});
+    };
+    trimmed(EdKod, "Kod");
+    trimmed(edEvCislo, "Ev_cislo");
+    bindText(EdPopis, "Popis");
+    day(EdZakoupeno, "Zakoupeno");
+    bindText(EdPorCena, "Por_cena");
+    bindText(EdPocPujcek, "Pujcek");
+    bindText(EdZiskZbozi, "Zisk");
+    bindText(EdPocOprav, "Oprav");
+    bindText(EdNaklOpr, "Naklady_opr");
+    bind({QStringLiteral("Poloha"),
+          [this, text](const Field* f) {
+              EdPoloha->setCurrentIndex(f ? EdPoloha->findText(text(f).trimmed()) : -1);
+          },
+          [this](Field& f) { f.setAsString(EdPoloha->currentText()); }});
+    bindText(EdSazbaDen, "Sazba_den");
+    bindText(EdSazbaVikend, "Sazba_vikend");
+    bindText(EdSazba3D, "Sazba_3d");
+    bindText(EdSazba5D, "Sazba_5d");
+    bindText(EdSpecSazba, "Sazba_special");
+    bindText(EdSpecSazba1, "Sazba_special1");
+    bindText(EdKauce, "Kauce");
+    bindText(EdPopisDop, "Doplnek");
+    bindText(EdSazbaDop, "Sazba_doplnek");
+    moment(EdZapujcenoOdD, EdZapujcenoOdC, "Pujceno_od");
+    moment(EdZapujcenoDoD, EdZapujcenoDoC, "Pujceno_do");
+    day(EdPoslRev, "Posledni_revize");
+    bindText(EdRevInt, "Interval_revize");
+    bindText(EdRIzol, "RIzolace");
+    bindText(EdRNulV, "RNulV");
+    note(EdPoznRev, "Pozn_rev");
+    // A new item keeps the block shown.
+    bind({QStringLiteral("Blokovano"),
+          [this](const Field* f) { EdBlokovano->setChecked(f && f->asBoolean()); },
+          [this](Field& f) { f.setValue(EdBlokovano->isChecked()); }, true});
+    moment(EdBlokovanoDoD, EdBlokovanoDoC, "Blokovano_do");
+    bindText(EdInfoOBlokovani, "Info_blok");
+    note(EdPoznamka, "Poznamka");
+    bind({QStringLiteral("Pristi_revize"),
+          [this, date](const Field* f) { EdPristiRev->setText(date(f)); },
+          {}});
+    bind({QStringLiteral("DobaPron"),
+          [this, text](const Field* f) { DBDobaPron->setText(text(f)); },
+          {}});
+    bind({QStringLiteral("DobaPronR"),
+          [this, text](const Field* f) {
+              LabDobaPrR->setText(f ? QStringLiteral("= ") + text(f) + QStringLiteral(" dní.")
+                                    : QString());
+          },
+          {}});
 }
 
-bool TFormSklad::inputAcceptable() {
+bool TFormSklad::amountsAcceptable() {
     // Amounts in Kč with at most two decimals; what a rental charges or takes as a deposit, and
     // counts and the revision interval, are never negative. A text that is no number at all is
     // left to the table's own message; hidden prices are not the user's input while hidden.
     const bool prices = pricesShown();
-    Table& t = *m_dm.tabSklad;
+    Table& t = table();
     const auto caption = [&](const char* field) { return t.field(F(field)).def().caption(); };
     const auto money = [&](TKVBLabelEdit* e, const char* field, Sign sign) {
         return std::pair{e, checkMoney(caption(field), e->text(), sign)};
@@ -638,14 +526,7 @@ bool TFormSklad::inputAcceptable() {
     return true;
 }
 
-void TFormSklad::tlNoveClick() {
-    if (!m_mode.pending()) {
-        clearDetail();
-        m_mode.startNew();
-        tlNove->setText(m_mode.caption());
-        EdKod->setFocus();
-        return;
-    }
+bool TFormSklad::inputAcceptable() {
     {
         const QScopedValueRollback<bool> filling(m_filling, true);
         for (TKVBLabelEdit* e :
@@ -656,78 +537,39 @@ void TFormSklad::tlNoveClick() {
             if (maskEmpty(e->text()))
                 e->setText(kEmptyTime);
     }
-    if (!inputAcceptable())
-        return; // the typed values stay for the user to correct
-    Table& t = *m_dm.tabSklad;
-    if (m_mode.isNew()) {
-        bool codeOk = false;
-        bool numberOk = false;
-        const qint64 code = EdKod->text().trimmed().toLongLong(&codeOk);
-        const qint64 number = edEvCislo->text().trimmed().toLongLong(&numberOk);
-        try {
-            if (codeOk && numberOk && goodsExists(*m_dm.database(), code, number)) {
-                m_dialogs.warning(QStringLiteral(
-                    "Zboží s tímto kódem a evidenčním číslem již existuje - použijte jiné "
-                    "evidenční císlo!"));
-                edEvCislo->setFocus();
-                return;
-            }
-        } catch (const Error& e) {
-            m_dialogs.error(e.message());
-            return;
-        }
-    }
-    {
-        const QScopedValueRollback<bool> storing(m_storing, true);
-        try {
-            if (m_mode.isNew())
-                t.insert();
-            else if (t.bookmark() != 0)
-                t.edit();
-            else
-                return;
-            writeRecord(t);
-            t.post();
-        } catch (const Error& e) {
-            // Changed meanwhile: the page shows the other user's values where this user changed
-            // nothing, so a repeated save writes only this user's changes.
-            if (dynamic_cast<const RecordChangedError*>(&e)) {
-                const DetailMode mode = m_mode;
-                const QScopedValueRollback<bool> showing(m_storing, false);
-                QSkladAfterScroll();
-                m_mode = mode;
-                tlNove->setText(m_mode.caption());
-            }
-            if (t.state() == Table::State::Insert || t.state() == Table::State::Edit)
-                t.cancel();
-            m_dialogs.error(e.message());
-            return; // the typed values stay for the user to correct
-        }
-    }
-    QSkladAfterScroll();
-    updateRevisionStatus();
-}
-
-void TFormSklad::tlNove1Click() {
-    PageControl1->setCurrentWidget(TabDetail);
-    tlNoveClick();
-}
-
-void TFormSklad::tlZrusZboziClick() {
-    Table& t = *m_dm.tabSklad;
-    if (!t.isOpen() || t.bookmark() == 0)
-        return;
-    const QString question =
-        QStringLiteral("Opravdu vymazat zboží \"") + t.field(QStringLiteral("Kod")).asString() +
-        QLatin1Char('/') + t.field(QStringLiteral("Ev_cislo")).asString() + QLatin1Char('/') +
-        t.field(QStringLiteral("Popis")).asString() + QStringLiteral("\" ze skladu?");
-    if (m_dialogs.message(MessageKind::Warning, question, Ok | Cancel) != Ok)
-        return;
+    if (!amountsAcceptable())
+        return false;
+    if (!mode().isNew())
+        return true;
+    bool codeOk = false;
+    bool numberOk = false;
+    const qint64 code = EdKod->text().trimmed().toLongLong(&codeOk);
+    const qint64 number = edEvCislo->text().trimmed().toLongLong(&numberOk);
     try {
-        t.remove();
+        if (codeOk && numberOk && goodsExists(*m_dm.database(), code, number)) {
+            m_dialogs.warning(
+                QStringLiteral("Zboží s tímto kódem a evidenčním číslem již existuje - použijte "
+                               "jiné evidenční císlo!"));
+            edEvCislo->setFocus();
+            return false;
+        }
     } catch (const Error& e) {
         m_dialogs.error(e.message());
+        return false;
     }
+    return true;
+}
+
+QList<RegisterWindow::Question> TFormSklad::deletionQuestions() const {
+    Table& t = table();
+    return {{MessageKind::Warning,
+             QStringLiteral("Opravdu vymazat zboží \"") +
+                 t.field(QStringLiteral("Kod")).asString() + QLatin1Char('/') +
+                 t.field(QStringLiteral("Ev_cislo")).asString() + QLatin1Char('/') +
+                 t.field(QStringLiteral("Popis")).asString() + QStringLiteral("\" ze skladu?")}};
+}
+
+void TFormSklad::afterWrite() {
     updateRevisionStatus();
 }
 
@@ -765,21 +607,15 @@ void TFormSklad::pickDate(TKVBLabelEdit* edit) {
 
 void TFormSklad::tlFiltrClick() {
     if (m_tools)
-        m_tools->filterTable(*m_dm.tabSklad);
+        m_tools->filterTable(table());
 }
 
-void TFormSklad::tlHledatClick() {
-    if (m_tools)
-        m_tools->searchTable(*m_dm.tabSklad);
-}
-
-void TFormSklad::tlTiskClick() {
-    if (m_windows)
-        print::goodsList(*m_windows, FiltrPodleKodu->isChecked());
+void TFormSklad::printList(AppWindows& windows) {
+    print::goodsList(windows, FiltrPodleKodu->isChecked());
 }
 
 void TFormSklad::setView(const QString& filter) {
-    Table& t = *m_dm.tabSklad;
+    Table& t = table();
     try {
         t.setFiltered(false);
         if (filter.isEmpty())
@@ -792,7 +628,7 @@ void TFormSklad::setView(const QString& filter) {
 }
 
 void TFormSklad::FiltrPodleKoduClick() {
-    Table& t = *m_dm.tabSklad;
+    Table& t = table();
     Table& codes = *m_dm.tabKody;
     try {
         if (FiltrPodleKodu->isChecked()) {
@@ -811,30 +647,13 @@ void TFormSklad::FiltrPodleKoduClick() {
     } catch (const Error& e) {
         m_dialogs.error(e.message());
     }
-    tlFiltr->setEnabled(!FiltrPodleKodu->isChecked() && m_tools != nullptr && !m_selecting);
-}
-
-void TFormSklad::titleClicked(const QString& field) {
-    Table& t = *m_dm.tabSklad;
-    QString index;
-    if (field.compare(QStringLiteral("Kod"), Qt::CaseInsensitive) == 0 ||
-        field.compare(QStringLiteral("Ev_cislo"), Qt::CaseInsensitive) == 0)
-        index = QStringLiteral("Kod_evc");
-    else if (field.compare(QStringLiteral("Poloha"), Qt::CaseInsensitive) == 0)
-        index = QStringLiteral("Poloha");
-    else if (field.compare(QStringLiteral("Popis"), Qt::CaseInsensitive) == 0)
-        index = QStringLiteral("Popis");
-    try {
-        t.setIndexName(index);
-    } catch (const Error& e) {
-        m_dialogs.error(e.message());
-    }
+    tlFiltr->setEnabled(!FiltrPodleKodu->isChecked() && m_tools != nullptr && !choosing());
 }
 
 void TFormSklad::cellClicked(const QString& field) {
     if (field.compare(QStringLiteral("Kod"), Qt::CaseInsensitive) != 0)
         return;
-    Table& t = *m_dm.tabSklad;
+    Table& t = table();
     if (t.bookmark() == 0)
         return;
     const QString code = t.field(QStringLiteral("Kod")).asString();
@@ -870,7 +689,7 @@ void TFormSklad::drawCell(const TableRow& row, const QString& field, CellStyle& 
     QColor background = Qt::white;
     if (codeColumn)
         background = kCodeColumn;
-    else if (isRevisionDue(m_dm.tabSklad->def(), row, m_clock.today()))
+    else if (isRevisionDue(table().def(), row, m_clock.today()))
         background = kRevisionDue;
     style.background = background;
     const bool priceColumn = field.compare(QStringLiteral("Zisk"), Qt::CaseInsensitive) == 0 ||
@@ -894,33 +713,25 @@ void TFormSklad::updateRevisionStatus() {
 }
 
 std::optional<ChosenGoods> TFormSklad::chooseGoods() {
-    Table& t = *m_dm.tabSklad;
-    if (isVisible())
-        hide();
-    const qint64 current = t.isOpen() ? t.bookmark() : 0;
-    // Unchecking switches the table filter off; the position filter comes after it.
-    FiltrPodleKodu->setChecked(false);
-    FiltrPodleKoduClick();
-    FiltrPodleKodu->setEnabled(false);
-    tlFiltr->setEnabled(false);
-    m_selecting = true;
-    try {
-        t.setFilter(QStringLiteral("Poloha='Na skladě'"));
-        t.setFiltered(true);
-        // The item the clerk stood on stays current when it is on stock.
-        if (current != 0)
-            t.gotoBookmark(current);
-    } catch (const Error& e) {
-        m_dialogs.error(e.message());
-    }
-    // The list with the current item in view, whichever page the window was left on.
-    PageControl1->setCurrentWidget(TabSeznam);
-    tlVybrat->show();
-    GridSklad->setFocus();
-    m_dialogs.showModal(this);
-    tlVybrat->hide();
+    Table& t = table();
+    runChooser([&] {
+        const qint64 current = t.isOpen() ? t.bookmark() : 0;
+        // Unchecking switches the table filter off; the position filter comes after it.
+        FiltrPodleKodu->setChecked(false);
+        FiltrPodleKoduClick();
+        FiltrPodleKodu->setEnabled(false);
+        tlFiltr->setEnabled(false);
+        try {
+            t.setFilter(QStringLiteral("Poloha='Na skladě'"));
+            t.setFiltered(true);
+            // The item the clerk stood on stays current when it is on stock.
+            if (current != 0)
+                t.gotoBookmark(current);
+        } catch (const Error& e) {
+            m_dialogs.error(e.message());
+        }
+    });
     FiltrPodleKodu->setEnabled(true);
-    m_selecting = false;
     tlFiltr->setEnabled(!FiltrPodleKodu->isChecked() && m_tools != nullptr);
 
     std::optional<ChosenGoods> chosen;
@@ -937,10 +748,9 @@ std::optional<ChosenGoods> TFormSklad::chooseGoods() {
 }
 
 void TFormSklad::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_selecting)
+    if (!choosing())
         FiltrPodleKoduClick();
-    QSkladAfterScroll();
+    RegisterWindow::showEvent(event);
     updateRevisionStatus();
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "data/TableModel.h"
-#include "registers/RegisterRules.h"
-
-#include <QWidget>
+#include "registers/ui/RegisterWindow.h"
 
 #include <optional>
 
@@ -14,20 +11,10 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTabWidget;
 
 namespace vrn {
 
-class AppWindows;
 class Clock;
-class DBGrid;
-class DBNavigator;
-class Dialogs;
-class IniFile;
-class RecordTools;
-class Table;
-class TDM;
-class TKVBLabelEdit;
 
 // The goods item the contract window chose; the goods table stands on it afterwards.
 struct ChosenGoods {
@@ -37,7 +24,7 @@ struct ChosenGoods {
 };
 
 // The inventory of goods: the list of every item and the detail page that edits one.
-class TFormSklad : public QWidget {
+class TFormSklad : public RegisterWindow {
     Q_OBJECT
 public:
     // tools may be null: filter, search, date picker and code chooser are then unavailable;
@@ -49,29 +36,16 @@ public:
     // Selection mode: the window shown modally over the items on stock; the item current when
     // it closes is the choice. Nothing when that item is not on stock (the user is told).
     std::optional<ChosenGoods> chooseGoods();
-    bool selectionMode() const { return m_selecting; }
-    const DetailMode& mode() const { return m_mode; }
+    bool selectionMode() const { return choosing(); }
     bool pricesShown() const;
     // Hides the prices when they are shown (a logout leaves nothing for the next user).
     void hidePrices();
     // The code information popup, when shown.
     QWidget* codeInfo() const;
 
-    QTabWidget* PageControl1 = nullptr;
-    QWidget* TabSeznam = nullptr;
-    QWidget* TabDetail = nullptr;
     DBGrid* GridSklad = nullptr;
-    DBNavigator* DBNavigator1 = nullptr;
-    DBNavigator* DBNavigator2 = nullptr;
-    QPushButton* tlNove1 = nullptr;
-    QPushButton* TlOdstr1 = nullptr;
     QPushButton* tlFiltr = nullptr;
-    QPushButton* tlHledat = nullptr;
-    QPushButton* tlTisk = nullptr;
     QPushButton* tlZobrCeny = nullptr;
-    // Shown only while the window is open to choose an item: closes it with the current one.
-    QPushButton* tlVybrat = nullptr;
-    QPushButton* Button1 = nullptr;
     QCheckBox* FiltrPodleKodu = nullptr;
     QMenu* MnuFiltr = nullptr;
     QAction* mnuSkladem = nullptr;
@@ -124,26 +98,18 @@ public:
     TKVBLabelEdit* EdPoznRev = nullptr;
     QLabel* DBDobaPron = nullptr;
     QLabel* LabDobaPrR = nullptr;
-    QPushButton* tlNove = nullptr;
-    QPushButton* tlZrusZbozi = nullptr;
-    QPushButton* tlZavrit = nullptr;
 
     // The detail page refilled from the current record (the table's after-scroll).
-    void QSkladAfterScroll();
+    void QSkladAfterScroll() { fillDetail(); }
     // Filter by code: the goods of the current code, or no filter.
     void FiltrPodleKoduClick();
     // The status line's count of items due for revision.
     void updateRevisionStatus();
 
 public slots:
-    void tlNoveClick();
-    void tlNove1Click();
-    void tlZrusZboziClick();
     void tlZobrCenyClick();
     void tlVyberKodClick();
     void tlFiltrClick();
-    void tlHledatClick();
-    void tlTiskClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -152,32 +118,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildList();
-    void buildDetail();
-    void markChanged();
+    void buildListPage();
+    void buildDetailPage();
+    void bindDetail();
     void setView(const QString& filter);
-    void titleClicked(const QString& field);
-    void cellClicked(const QString& field);
+    void cellClicked(const QString& field) override;
     void pickDate(TKVBLabelEdit* edit);
     void revisionInputChanged();
-    void clearDetail();
-    void writeRecord(Table& t);
+    // Empty date and time masks are stored as the empty date, then the typed amounts and
+    // counts are checked, then a new item's code and number must be free.
+    bool inputAcceptable() override;
     // Refuses amounts and counts the rules forbid, naming the field; false when refused.
-    bool inputAcceptable();
-    void drawCell(const TableRow& row, const QString& field, CellStyle& style) const;
+    bool amountsAcceptable();
+    QList<Question> deletionQuestions() const override;
+    void afterWrite() override;
+    void printList(AppWindows& windows) override;
+    void drawCell(const TableRow& row, const QString& field, CellStyle& style) const override;
     void showCodeInfo(const QString& text);
 
-    TDM& m_dm;
-    Dialogs& m_dialogs;
     Clock& m_clock;
-    IniFile* m_setup;
-    RecordTools* m_tools;
-    AppWindows* m_windows;
-    DetailMode m_mode{QStringLiteral("Nové zboží")};
-    bool m_selecting = false;
-    bool m_filling = false;
-    bool m_storing = false;
-    int m_scrollHandler = 0;
     int m_codesHandler = 0;
     QWidget* m_codeInfo = nullptr;
 };
