@@ -8,6 +8,7 @@
 #include "data/Database.h"
 #include "data/DateTimeText.h"
 #include "data/Error.h"
+#include "data/Money.h"
 #include "data/MoneyRules.h"
 #include "data/Table.h"
 
@@ -215,7 +216,9 @@ struct Event {
 
 // An amount as the document page holds it: decimal comma, no trailing zeros.
 QString amountText(double crowns) {
-    return plainUnits(static_cast<Units>(std::llround(crowns * kUnitsPerCrown)));
+    const std::optional<Money> amount = Money::fromDouble(crowns);
+    Q_ASSERT(amount);
+    return amount.value_or(Money()).plainText();
 }
 
 QDateTime momentOf(double days) {
@@ -670,7 +673,7 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
     Table kasa(db, table("Pokladna"));
     kasa.open();
     std::optional<double> lastClosing;
-    Units closedState = 0;
+    Money closedState;
     qint64 sinceClosing = 0;
     qint64 done = 0;
     for (const Event& e : events) {

@@ -1,3 +1,4 @@
+#include "data/Money.h"
 #include "data/MoneyRules.h"
 
 #include <QTest>
@@ -69,10 +70,10 @@ void TestMoney::roundToHalf() {
     QFETCH(double, contract);
     QFETCH(double, price);
     QFETCH(double, cash);
-    QCOMPARE(RoundToHalf(x, RoundVariant::Contract), contract);
-    QCOMPARE(RoundToHalf(x, RoundVariant::Vat), contract);
-    QCOMPARE(RoundToHalf(x, RoundVariant::Price), price);
-    QCOMPARE(RoundToHalf(x, RoundVariant::Cash), cash);
+    QCOMPARE(Money::roundToHalf(x, RoundVariant::Contract)->toDouble(), contract);
+    QCOMPARE(Money::roundToHalf(x, RoundVariant::Vat)->toDouble(), contract);
+    QCOMPARE(Money::roundToHalf(x, RoundVariant::Price)->toDouble(), price);
+    QCOMPARE(Money::roundToHalf(x, RoundVariant::Cash)->toDouble(), cash);
 }
 
 // The one VAT product every caller rounds by its own variant: a contract, a sale, a price.
@@ -97,8 +98,7 @@ void TestMoney::priceWithVat() {
     QFETCH(int, rate);
     QFETCH(int, variant);
     QFETCH(double, rounded);
-    QCOMPARE(static_cast<double>(RoundToHalfL(WithVat(amount, rate), RoundVariant(variant))),
-             rounded);
+    QCOMPARE(Money::roundToHalf(WithVat(amount, rate), RoundVariant(variant))->toDouble(), rounded);
 }
 
 void TestMoney::countRentalDays_data() {
@@ -182,7 +182,7 @@ void TestMoney::formatAmount_data() {
 void TestMoney::formatAmount() {
     QFETCH(double, x);
     QFETCH(QString, text);
-    QCOMPARE(FormatAmount(x), text);
+    QCOMPARE(Money::fromDouble(x)->amountText(), text);
 }
 
 void TestMoney::formatTotal_data() {
@@ -200,7 +200,7 @@ void TestMoney::formatTotal_data() {
 void TestMoney::formatTotal() {
     QFETCH(double, x);
     QFETCH(QString, text);
-    QCOMPARE(FormatTotal(x), text);
+    QCOMPARE(Money::fromDouble(x)->totalText(), text);
 }
 
 void TestMoney::formatFixedAndPlain() {
