@@ -52,9 +52,10 @@ FROM (SELECT "Typ_transakce", "Suma", "Datum_cas",
 )";
 
 QList<qint64> figures(const CashTotals& t) {
-    return {t.deposits, t.nDeposits, t.withdrawals, t.nWithdrawals, t.revenue,
-            t.nRevenue, t.sales,     t.nSales,      t.received,     t.nReceived,
-            t.returned, t.nReturned, t.state,       t.records};
+    return {t.deposits.toStored(), t.nDeposits, t.withdrawals.toStored(), t.nWithdrawals,
+            t.revenue.toStored(),  t.nRevenue,  t.sales.toStored(),       t.nSales,
+            t.received.toStored(), t.nReceived, t.returned.toStored(),    t.nReturned,
+            t.state.toStored(),    t.records};
 }
 
 } // namespace
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     }
     line(QStringLiteral("cash state over %1 records: state %2 Kč, %3 transactions")
              .arg(totals.records)
-             .arg(formatUnits(totals.state))
+             .arg(totals.state.amountText())
              .arg(totals.transactions()));
     line(QStringLiteral("cash state routine %1 ms (median of %2), plain SQL aggregate %3 ms")
              .arg(median(stateMs), 0, 'f', 1)

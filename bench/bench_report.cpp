@@ -241,7 +241,7 @@ std::vector<std::unique_ptr<QPicture>> straightCashList(Table& cash) {
         const int row = i == 0 ? 155 : 5 + 20 * i;
         p.drawText(QPoint(left + 16, y + row + ascent), QString::fromUtf8(captions[i]));
         p.drawText(QPoint(left + 430, y + row + ascent),
-                   formatTotal(totals[i]) + QStringLiteral(" Kč"));
+                   Money::fromStored(totals[i]).totalText() + QStringLiteral(" Kč"));
     }
     p.end();
     return pages;

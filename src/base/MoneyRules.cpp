@@ -11,25 +11,11 @@ namespace vrn {
 
 namespace {
 
-// Half crowns to add for tenths digits 0..9, in tenths of a crown: 0, 5 or 10.
-constexpr int kContractTable[10] = {0, 0, 0, 0, 0, 5, 5, 5, 10, 10};
-constexpr int kPriceTable[10] = {0, 0, 0, 0, 5, 5, 5, 5, 10, 10};
-constexpr int kCashTable[10] = {0, 0, 0, 0, 5, 5, 5, 5, 5, 10};
-
 // Whole days and the remainder in whole minutes (halves to even) of a duration >= 0.
 // The minutes may reach 1440 when the remainder is within half a minute of a whole day.
 void splitDuration(long double x, long double& days, int& minutes) {
     days = std::floor(x);
     minutes = static_cast<int>(std::nearbyint((x - days) * 1440.0L));
-}
-
-// |x| x 10^decimals rounded half away from zero. The tolerance of a few ulps of x makes a
-// binary amount such as 12.35 (really 12.3499999...) round like the decimal it stands for.
-long double roundedMagnitude(double x, int decimals) {
-    const long double scale = std::pow(10.0L, decimals);
-    const long double s = std::fabs(static_cast<long double>(x)) * scale;
-    const long double tolerance = s * 4.0L * DBL_EPSILON;
-    return std::floor(s + 0.5L + tolerance);
 }
 
 // Digits of a non-negative whole number held in a long double (exact below 2^64).
@@ -39,9 +25,18 @@ QString wholeDigits(long double v) {
     return QString::number(static_cast<double>(v), 'f', 0);
 }
 
-// Sign, whole part (optionally grouped by full stops) and decimals of an already rounded
-// magnitude r = |x| x 10^decimals.
-QString composeFixed(bool negative, long double r, int decimals, bool group) {
+} // namespace
+
+long double RoundedMagnitude(double x, int decimals) {
+    // The tolerance of a few ulps of x makes a binary amount such as 12.35 (really
+    // 12.3499999...) round like the decimal it stands for.
+    const long double scale = std::pow(10.0L, decimals);
+    const long double s = std::fabs(static_cast<long double>(x)) * scale;
+    const long double tolerance = s * 4.0L * DBL_EPSILON;
+    return std::floor(s + 0.5L + tolerance);
+}
+
+QString ComposeFixed(bool negative, long double r, int decimals, bool group) {
     const long double scale = std::pow(10.0L, decimals);
     const long double whole = std::floor(r / scale);
     const long double frac = r - whole * scale;
@@ -61,48 +56,8 @@ QString composeFixed(bool negative, long double r, int decimals, bool group) {
     return text;
 }
 
-QString formatRounded(double x, int decimals, bool group) {
-    // A non-finite amount has no text; show zero rather than "inf" in a money label.
-    if (!std::isfinite(x))
-        x = 0;
-    return composeFixed(x < 0, roundedMagnitude(x, decimals), decimals, group);
-}
-
-} // namespace
-
 long double WithVat(long double amount, long double vatRate) {
     return amount * (1.0L + vatRate / 100.0L);
-}
-
-long double RoundToHalfL(long double x, RoundVariant variant) {
-    if (!std::isfinite(x))
-        return x;
-    const long double whole = std::trunc(x);
-    const long double magnitude = std::fabs(x);
-    int digit = 0;
-    const int* table = kContractTable;
-    switch (variant) {
-    case RoundVariant::Contract:
-    case RoundVariant::Vat:
-    case RoundVariant::Price: {
-        // Hundredths in the current rounding mode, which is to nearest with halves to even.
-        const long double hundredths = std::nearbyint(magnitude * 100.0L);
-        digit = static_cast<int>(std::fmod(hundredths, 100.0L)) / 10;
-        table = variant == RoundVariant::Price ? kPriceTable : kContractTable;
-        break;
-    }
-    case RoundVariant::Cash: {
-        const long double tenThousandths = std::nearbyint(magnitude * 10000.0L);
-        digit = static_cast<int>(std::fmod(tenThousandths, 10000.0L)) / 1000;
-        table = kCashTable;
-        break;
-    }
-    }
-    return whole + table[digit] / 10.0L;
-}
-
-double RoundToHalf(double x, RoundVariant variant) {
-    return static_cast<double>(RoundToHalfL(x, variant));
 }
 
 double CountRentalDays(double start, double end) {
@@ -142,16 +97,11 @@ QString FormatDays(double x) {
     return FormatFixed(static_cast<double>(x < 0 ? -value : value), 3);
 }
 
-QString FormatAmount(double x) {
-    return formatRounded(x, 2, true);
-}
-
-QString FormatTotal(double x) {
-    return formatRounded(x, 1, false) + QLatin1Char('0');
-}
-
 QString FormatFixed(double x, int decimals) {
-    return formatRounded(x, decimals, false);
+    // A non-finite number has no text; show zero rather than "inf" in a label.
+    if (!std::isfinite(x))
+        x = 0;
+    return ComposeFixed(x < 0, RoundedMagnitude(x, decimals), decimals, false);
 }
 
 QString FormatPlain(double x) {
@@ -162,18 +112,37 @@ QString FormatPlain(double x) {
     return text;
 }
 
-bool ParseAmount(const QString& text, double& out) {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[+-]?(?:[0-9]+(?:,[0-9]*)?|,[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+bool SplitNumber(const QString& text, bool allowPoint, bool allowExponent, NumberParts& parts) {
+    static const QRegularExpression withExponent(
+        QStringLiteral("^([+-]?)([0-9]*)(?:,([0-9]*))?(?:[eE]([+-]?[0-9]+))?$"));
+    static const QRegularExpression withoutExponent(
+        QStringLiteral("^([+-]?)([0-9]*)(?:,([0-9]*))?$"));
     QString t = text.trimmed();
-    const qsizetype point = t.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        t[point] = QLatin1Char(',');
-    if (!pattern.match(t).hasMatch())
+    if (allowPoint) {
+        const qsizetype point = t.indexOf(QLatin1Char('.'));
+        if (point >= 0)
+            t[point] = QLatin1Char(',');
+    }
+    const QRegularExpressionMatch m = (allowExponent ? withExponent : withoutExponent).match(t);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
         return false;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    parts.negative = m.captured(1) == QStringLiteral("-");
+    parts.whole = m.captured(2);
+    parts.decimals = m.captured(3);
+    parts.exponent = m.captured(4);
+    return true;
+}
+
+bool ParseAmount(const QString& text, double& out) {
+    NumberParts p;
+    if (!SplitNumber(text, true, true, p))
+        return false;
+    QString c = p.negative ? QStringLiteral("-") : QString();
+    c += (p.whole.isEmpty() ? QStringLiteral("0") : p.whole) + QLatin1Char('.') + p.decimals;
+    if (!p.exponent.isEmpty())
+        c += QLatin1Char('e') + p.exponent;
     bool ok = false;
-    const double value = QLocale::c().toDouble(t, &ok);
+    const double value = QLocale::c().toDouble(c, &ok);
     if (!ok || !std::isfinite(value))
         return false;
     out = value;

@@ -22,25 +22,6 @@ namespace {
 const QString kKasa = QStringLiteral("Pokladna");
 const QString kUzaverky = QStringLiteral("Uzaverky");
 
-// The fraction of |net x (100 + rate)| below one crown, in millionths of a crown, decides the
-// half crown: the cash variant reads the first decimal of the amount rounded to four decimals
-// (halves to even). Thresholds in millionths: x.39995 rounds to x.4000 (digit 4), x.89995 to
-// x.9000 (digit 9) and x.99995 carries to a whole crown (digit 0 of the next crown, which
-// the rule does not add).
-constexpr qint64 kCarries = 999950;
-constexpr qint64 kDigitNine = 899950;
-constexpr qint64 kDigitFour = 399950;
-
-qint64 halfCrownsToAdd(qint64 fraction) {
-    if (fraction >= kCarries)
-        return 0;
-    if (fraction >= kDigitNine)
-        return kUnitsPerCrown;
-    if (fraction >= kDigitFour)
-        return kUnitsPerCrown / 2;
-    return 0;
-}
-
 // Halves away from zero.
 qint64 roundedDiv(qint64 a, qint64 b) {
     const bool negative = (a < 0) != (b < 0);
@@ -57,12 +38,8 @@ qint64 integerValue(const QVariant& v) {
     return v.toLongLong();
 }
 
-Units storedSum(const QVariant& v) {
+qint64 storedSum(const QVariant& v) {
     return v.isNull() ? 0 : integerValue(v);
-}
-
-void setUnits(Field& f, Units amount) {
-    f.setValue(static_cast<double>(amount) / kUnitsPerCrown);
 }
 
 double secondsCut(const QDateTime& now) {
@@ -73,49 +50,8 @@ double secondsCut(const QDateTime& now) {
 
 } // namespace
 
-CashKind classifyCashType(const QString& type) {
-    // Qt's upper-casing knows the Czech letters; "Výběr" becomes "VÝBĚR".
-    const QString t = type.toUpper();
-    if (t == QStringLiteral("VKLAD"))
-        return CashKind::Deposit;
-    if (t == QStringLiteral("VÝBĚR"))
-        return CashKind::Withdrawal;
-    if (t == QStringLiteral("PRODEJ"))
-        return CashKind::Sale;
-    if (t == QStringLiteral("TRŽBA") || t == QStringLiteral("TRŽBA PŘEVOD"))
-        return CashKind::Revenue;
-    if (t == QStringLiteral("PŘIJATÁ KAUCE"))
-        return CashKind::DepositReceived;
-    if (t == QStringLiteral("VRÁCENÁ KAUCE"))
-        return CashKind::DepositReturned;
-    return CashKind::Other;
-}
-
-Units cashGrossUnits(Units net, qint64 vatRate) {
-    // net x (100 + rate) is the amount with VAT in millionths of a crown.
-    const qint64 p = net * (100 + vatRate);
-    const qint64 whole = p / 1000000; // toward zero, as the rule takes the whole crowns
-    return whole * kUnitsPerCrown + halfCrownsToAdd(std::llabs(p) % 1000000);
-}
-
-QString cashGrossSql() {
-    const QString p =
-        QStringLiteral("(%1 * (100 + %2))")
-            .arg(Database::quoted(QStringLiteral("Suma")), Database::quoted(QStringLiteral("DPH")));
-    const QString f = QStringLiteral("(ABS(%1) % 1000000)").arg(p);
-    return QStringLiteral("((%1 / 1000000) * %2 + CASE WHEN %3 >= %4 THEN 0 WHEN %3 >= %5 THEN "
-                          "%2 WHEN %3 >= %6 THEN %7 ELSE 0 END)")
-        .arg(p)
-        .arg(kUnitsPerCrown)
-        .arg(f)
-        .arg(kCarries)
-        .arg(kDigitNine)
-        .arg(kDigitFour)
-        .arg(kUnitsPerCrown / 2);
-}
-
 CashTotals sumCashBook(Database& db, const QString& where, const QVariantList& binds,
-                       Units initial) {
+                       Money initial) {
     const QString type = Database::quoted(QStringLiteral("Typ_transakce"));
     const QString suma = Database::quoted(QStringLiteral("Suma"));
     const QString when = Database::quoted(QStringLiteral("Datum_cas"));
@@ -129,12 +65,13 @@ CashTotals sumCashBook(Database& db, const QString& where, const QVariantList& b
 
     CashTotals t;
     t.initial = initial;
-    t.state = initial;
+    // Summed in the stored form and read to the haléř once, so amounts with ten-thousandths
+    // add up as exactly as the engine holds them.
+    qint64 deposits = 0, withdrawals = 0, revenue = 0, sales = 0, received = 0, returned = 0;
+    qint64 state = initial.toStored();
     bool first = true;
     while (q->next()) {
         const qint64 count = integerValue(q->value(1));
-        const Units net = storedSum(q->value(2));
-        const Units gross = storedSum(q->value(3));
         const double earliest = q->value(4).toDouble();
         const double latest = q->value(5).toDouble();
         t.records += count;
@@ -143,42 +80,46 @@ CashTotals sumCashBook(Database& db, const QString& where, const QVariantList& b
         if (first || latest > t.latest)
             t.latest = latest;
         first = false;
-        switch (classifyCashType(q->value(0).toString())) {
+        const CashKind kind = classifyCashType(q->value(0).toString());
+        // A VAT type holds its net amount; the till took it with VAT.
+        const qint64 amount = storedSum(q->value(carriesVat(kind) ? 3 : 2));
+        state += amount;
+        switch (kind) {
         case CashKind::Deposit:
-            t.deposits += net;
+            deposits += amount;
             t.nDeposits += count;
-            t.state += net;
             break;
         case CashKind::Withdrawal:
-            t.withdrawals -= net;
+            withdrawals -= amount;
             t.nWithdrawals += count;
-            t.state += net;
             break;
         case CashKind::Sale:
-            t.sales += gross;
+            sales += amount;
             t.nSales += count;
-            t.state += gross;
             break;
         case CashKind::Revenue:
-            t.revenue += gross;
+            revenue += amount;
             t.nRevenue += count;
-            t.state += gross;
             break;
         case CashKind::DepositReceived:
-            t.received += net;
+            received += amount;
             t.nReceived += count;
-            t.state += net;
             break;
         case CashKind::DepositReturned:
-            t.returned -= net;
+            returned -= amount;
             t.nReturned += count;
-            t.state += net;
             break;
         case CashKind::Other:
-            t.state += net;
             break;
         }
     }
+    t.deposits = Money::fromStored(deposits);
+    t.withdrawals = Money::fromStored(withdrawals);
+    t.revenue = Money::fromStored(revenue);
+    t.sales = Money::fromStored(sales);
+    t.received = Money::fromStored(received);
+    t.returned = Money::fromStored(returned);
+    t.state = Money::fromStored(state);
     return t;
 }
 
@@ -193,56 +134,13 @@ CashTotals cashState(Table& kasa) {
     return totals;
 }
 
-QString formatUnits(Units amount) {
-    const bool negative = amount < 0;
-    const qint64 hundredths = (std::llabs(amount) + 50) / 100;
-    QString whole = QString::number(hundredths / 100);
-    for (qsizetype pos = whole.size() - 3; pos > 0; pos -= 3)
-        whole.insert(pos, QLatin1Char('.'));
-    QString text = negative && hundredths > 0 ? QStringLiteral("-") : QString();
-    return text + whole + QLatin1Char(',') +
-           QStringLiteral("%1").arg(hundredths % 100, 2, 10, QLatin1Char('0'));
-}
-
-QString plainUnits(Units amount, QChar separator, int minDecimals) {
-    const qint64 magnitude = std::llabs(amount);
-    QString decimals =
-        QStringLiteral("%1").arg(magnitude % kUnitsPerCrown, 4, 10, QLatin1Char('0'));
-    while (decimals.size() > minDecimals && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-    QString text = amount < 0 ? QStringLiteral("-") : QString();
-    text += QString::number(magnitude / kUnitsPerCrown);
-    if (!decimals.isEmpty())
-        text += separator + decimals;
-    return text;
-}
-
-bool parseUnits(const QString& text, Units& out, bool allowPoint) {
-    static const QRegularExpression pattern(QStringLiteral("^([+-]?)([0-9]{0,14})(?:,([0-9]*))?$"));
-    QString t = text.trimmed();
-    if (allowPoint) {
-        const qsizetype point = t.indexOf(QLatin1Char('.'));
-        if (point >= 0)
-            t[point] = QLatin1Char(',');
-    }
-    const QRegularExpressionMatch m = pattern.match(t);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty()))
-        return false;
-    const QString fraction = m.captured(3);
-    Units value = m.captured(2).isEmpty() ? 0 : m.captured(2).toLongLong() * kUnitsPerCrown;
-    value += fraction.left(4).leftJustified(4, QLatin1Char('0')).toLongLong();
-    if (fraction.size() > 4 && fraction.at(4) >= QLatin1Char('5'))
-        ++value;
-    out = m.captured(1) == QStringLiteral("-") ? -value : value;
-    return true;
-}
-
 CashMovementAmount cashMovementAmount(const QString& typed, bool deposit) {
     CashMovementAmount r;
     const QString t = typed.trimmed();
-    Units units = 0;
+    static const QRegularExpression someDigit(QStringLiteral("[1-9]"));
+    const std::optional<Money> amount = Money::parse(t, AmountSyntax::CommaOnly);
     // The till's own rule: a Czech number with a decimal comma, and not nothing.
-    if (!parseUnits(t, units) || units == 0) {
+    if (!amount || !t.contains(someDigit)) {
         r.problem = QStringLiteral("Zadejte částku číslem s desetinnou čárkou, např. 250,50.");
         return r;
     }
@@ -256,8 +154,9 @@ CashMovementAmount cashMovementAmount(const QString& typed, bool deposit) {
     r.problem =
         checkMoney(deposit ? QStringLiteral("Částka vkladu") : QStringLiteral("Částka výběru"), t,
                    Sign::Positive, true);
+    // The check leaves at most two decimals: the amount is exact.
     if (r.problem.isEmpty())
-        r.amount = plainUnits(deposit ? units : -units);
+        r.amount = (deposit ? *amount : -*amount).plainText();
     return r;
 }
 
@@ -288,7 +187,7 @@ LastClosing readLastClosing(Database& db) {
     if (closings.bookmark() != 0) {
         last.exists = true;
         last.moment = closings.field(QStringLiteral("Datum_cas")).asDateTime();
-        last.result = closings.field(QStringLiteral("Vysledek")).value().toLongLong();
+        last.result = closings.field(QStringLiteral("Vysledek")).asMoney();
     }
     return last;
 }
@@ -329,20 +228,20 @@ ClosingResult closeCashDesk(Database& db, const ClosingRequest& r) {
     closings.open();
     closings.insert();
     closings.field(QStringLiteral("Datum_cas")).setValue(out.periodEnd);
-    setUnits(closings.field(QStringLiteral("Poc_stav")), t.initial);
+    closings.field(QStringLiteral("Poc_stav")).setMoney(t.initial);
     closings.field(QStringLiteral("Smluv")).setValue(t.nReceived);
-    setUnits(closings.field(QStringLiteral("Kauce_pr")), t.received);
+    closings.field(QStringLiteral("Kauce_pr")).setMoney(t.received);
     closings.field(QStringLiteral("Faktur")).setValue(t.nReturned);
-    setUnits(closings.field(QStringLiteral("Kauce_vr")), t.returned);
-    setUnits(closings.field(QStringLiteral("Trzby")), t.revenue);
+    closings.field(QStringLiteral("Kauce_vr")).setMoney(t.returned);
+    closings.field(QStringLiteral("Trzby")).setMoney(t.revenue);
     closings.field(QStringLiteral("Vkladu")).setValue(t.nDeposits);
-    setUnits(closings.field(QStringLiteral("Vklady")), t.deposits);
+    closings.field(QStringLiteral("Vklady")).setMoney(t.deposits);
     closings.field(QStringLiteral("Vyberu")).setValue(t.nWithdrawals);
-    setUnits(closings.field(QStringLiteral("Vybery")), t.withdrawals);
+    closings.field(QStringLiteral("Vybery")).setMoney(t.withdrawals);
     closings.field(QStringLiteral("Prodeju")).setValue(t.nSales);
-    setUnits(closings.field(QStringLiteral("Prodeje")), t.sales);
+    closings.field(QStringLiteral("Prodeje")).setMoney(t.sales);
     closings.field(QStringLiteral("Transakci")).setValue(t.transactions());
-    setUnits(closings.field(QStringLiteral("Vysledek")), t.state);
+    closings.field(QStringLiteral("Vysledek")).setMoney(t.state);
     closings.field(QStringLiteral("Vytvoril")).setAsString(r.user);
     closings.field(QStringLiteral("Poznamka")).setAsString(r.note);
     closings.post();
@@ -350,26 +249,33 @@ ClosingResult closeCashDesk(Database& db, const ClosingRequest& r) {
     return out;
 }
 
-QString saleGrossText(const QString& netText, int vatRate) {
-    if (netText.trimmed().isEmpty())
+namespace {
+
+// A sale price in tenths of a crown, halves away from zero: amount x numerator / denominator.
+QString saleText(const QString& typed, qint64 numerator, qint64 denominator) {
+    if (typed.trimmed().isEmpty())
         return {};
-    Units net = 0;
-    if (!parseUnits(netText, net, true))
+    const std::optional<Money> amount = Money::parse(typed, AmountSyntax::Decimal);
+    if (!amount)
         return QStringLiteral("!");
-    // Units x (100 + rate) / 100 in tenths of a crown: divide by 100 x 1000.
-    const qint64 tenths = roundedDiv(net * (100 + vatRate), 100 * 1000);
-    return plainUnits(tenths * 1000, QLatin1Char(','), 1);
+    try {
+        const Money scaled = *amount * numerator;
+        const qint64 tenths = roundedDiv(scaled.halere(), denominator * 10);
+        return (Money::fromHalere(tenths) * 10).plainText(QLatin1Char(','), 1);
+    } catch (const Error&) {
+        return QStringLiteral("!"); // beyond any amount the till can hold
+    }
+}
+
+} // namespace
+
+QString saleGrossText(const QString& netText, int vatRate) {
+    return saleText(netText, 100 + vatRate, 100);
 }
 
 QString saleNetText(const QString& grossText, int vatRate) {
-    if (grossText.trimmed().isEmpty())
-        return {};
-    Units gross = 0;
-    if (!parseUnits(grossText, gross, true))
-        return QStringLiteral("!");
     const qint64 factor = 100 + vatRate == 0 ? 100 : 100 + vatRate;
-    const qint64 tenths = roundedDiv(gross * 100, factor * 1000);
-    return plainUnits(tenths * 1000, QLatin1Char(','), 1);
+    return saleText(grossText, 100, factor);
 }
 
 } // namespace vrn

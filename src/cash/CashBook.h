@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/Money.h"
+#include "data/TransactionTypes.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVariantList>
@@ -11,39 +14,22 @@ namespace vrn {
 class Database;
 class Table;
 
-// Money as the cash book stores it: whole ten-thousandths of a crown. Every sum of the till is
-// kept in this form, so a day of 0,10 + 0,20 adds up to the haléř however many records it has.
-using Units = qint64;
-constexpr Units kUnitsPerCrown = 10000;
-
-// What a cash record counts as in the cash state and the closing, by its type upper-cased with
-// the Czech letters.
-enum class CashKind { Deposit, Withdrawal, Sale, Revenue, DepositReceived, DepositReturned, Other };
-CashKind classifyCashType(const QString& type);
-
-// The amount with VAT of a "Prodej" / "Tržba" record: net x (1 + rate / 100) rounded by the
-// cash variant of the half-crown rule, computed exactly on the stored units (ties of the
-// four-decimal rounding go to the even digit).
-Units cashGrossUnits(Units net, qint64 vatRate);
-// The same rule as an SQL expression over the stored "Suma" and "DPH" columns (integer
-// arithmetic only, so it gives the same result on every engine).
-QString cashGrossSql();
-
 // Sums and counts of one run over the cash book.
+// Every amount is summed exactly by the engine in the stored form and read to the haléř once.
 struct CashTotals {
-    Units deposits = 0;    // "Vklad"
-    Units withdrawals = 0; // "Výběr", as a positive amount
-    Units revenue = 0;     // "Tržba", "Tržba převod", with VAT
-    Units sales = 0;       // "Prodej", with VAT
-    Units received = 0;    // "Přijatá kauce"
-    Units returned = 0;    // "Vrácená kauce", as a positive amount
+    Money deposits;    // "Vklad"
+    Money withdrawals; // "Výběr", as a positive amount
+    Money revenue;     // "Tržba", "Tržba převod", with VAT
+    Money sales;       // "Prodej", with VAT
+    Money received;    // "Přijatá kauce"
+    Money returned;    // "Vrácená kauce", as a positive amount
     qint64 nDeposits = 0, nWithdrawals = 0, nRevenue = 0, nSales = 0, nReceived = 0, nReturned = 0;
-    Units initial = 0;               // the initial state the run started from
-    Units state = 0;                 // initial state plus every signed amount
+    Money initial;                   // the initial state the run started from
+    Money state;                     // initial state plus every signed amount
     qint64 records = 0;              // every record summed, of any type
     double earliest = 0, latest = 0; // Datum_cas bounds; only when records > 0
 
-    Units depositBalance() const { return received - returned; }
+    Money depositBalance() const { return received - returned; }
     qint64 transactions() const {
         return nDeposits + nWithdrawals + nRevenue + nSales + nReceived + nReturned;
     }
@@ -52,20 +38,10 @@ struct CashTotals {
 // Sums the cash-book records that satisfy `where` (an SQL condition with '?' placeholders;
 // empty for all) in one aggregate query grouped by type. Throws vrn::Error.
 CashTotals sumCashBook(Database& db, const QString& where, const QVariantList& binds,
-                       Units initial = 0);
+                       Money initial = {});
 // The cash state: the records the cash table's current filter lets through. Leaves the table's
 // cursor on its last record.
 CashTotals cashState(Table& kasa);
-
-// "1.234.567,50": rounded to haléře (halves away from zero), full stops between thousands.
-QString formatUnits(Units amount);
-// A plain number without trailing zeros ("1250", "1250,5", "-0,25") with the given separator;
-// with minDecimals 1 a whole amount keeps one zero decimal ("1250.0").
-QString plainUnits(Units amount, QChar separator = QLatin1Char(','), int minDecimals = 0);
-// Reads a Czech amount (optional sign, digits, decimal comma; with allowPoint a decimal point
-// counts as the comma) exactly; more than four decimals round half away from zero. False for
-// anything else.
-bool parseUnits(const QString& text, Units& out, bool allowPoint = false);
 
 // A deposit into or a withdrawal from the till as the clerk typed it. The amount is positive,
 // in Kč with a decimal comma and at most two decimals (a withdrawal is booked negative);
@@ -94,7 +70,7 @@ void bookCashEntry(Table& kasa, const CashEntry& entry, const QString& user, con
 struct LastClosing {
     bool exists = false;
     double moment = 0; // Datum_cas
-    Units result = 0;  // Vysledek
+    Money result;      // Vysledek
 };
 LastClosing readLastClosing(Database& db);
 
@@ -109,7 +85,7 @@ CashTotals sumCashPeriod(Database& db, const LastClosing& last, double end);
 // and the initial state it shows.
 struct ClosingRequest {
     std::optional<double> knownLast; // Datum_cas of the last closing the window shows
-    Units initial = 0;
+    Money initial;
     QDateTime now;
     QString user;
     QString note;

@@ -1,6 +1,10 @@
 #include "cash/CashFilter.h"
 
 #include "base/DateRange.h"
+#include "data/TransactionTypes.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace vrn {
 
@@ -38,33 +42,51 @@ std::optional<CashRange> cashViewRange(CashTimeView view, const QDateTime& now,
     return std::nullopt;
 }
 
+namespace {
+
+// "Typ_transakce='…'" for one type, several joined by OR in brackets.
+QString typeCondition(const QStringList& texts) {
+    QStringList terms;
+    for (const QString& t : texts)
+        terms << QStringLiteral("Typ_transakce='%1'").arg(t);
+    if (terms.size() == 1)
+        return terms.first();
+    return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+QString kindsCondition(std::initializer_list<CashKind> kinds) {
+    return typeCondition(transactionTexts([kinds](const TransactionType& t) {
+        return std::find(kinds.begin(), kinds.end(), t.kind) != kinds.end();
+    }));
+}
+
+} // namespace
+
 QString cashTypeCondition(CashTypeView view) {
+    using K = CashKind;
     switch (view) {
     case CashTypeView::Deposits:
-        return QStringLiteral("Typ_transakce='Vklad'");
+        return kindsCondition({K::Deposit});
     case CashTypeView::Withdrawals:
-        return QStringLiteral("Typ_transakce='Výběr'");
+        return kindsCondition({K::Withdrawal});
     case CashTypeView::DepositsAndWithdrawals:
-        return QStringLiteral("(Typ_transakce='Vklad' OR Typ_transakce='Výběr')");
+        return kindsCondition({K::Deposit, K::Withdrawal});
     case CashTypeView::Revenue:
-        return QStringLiteral("(Typ_transakce='Tržba' OR Typ_transakce='Tržba převod')");
+        return kindsCondition({K::Revenue});
     case CashTypeView::ReceivedDeposits:
-        return QStringLiteral("Typ_transakce='Přijatá kauce'");
+        return kindsCondition({K::DepositReceived});
     case CashTypeView::ReturnedDeposits:
-        return QStringLiteral("Typ_transakce='Vrácená kauce'");
+        return kindsCondition({K::DepositReturned});
     case CashTypeView::AllDeposits:
-        return QStringLiteral("(Typ_transakce='Přijatá kauce' OR Typ_transakce='Vrácená kauce')");
+        return kindsCondition({K::DepositReceived, K::DepositReturned});
     case CashTypeView::DepositsAndRevenue:
-        return QStringLiteral("(Typ_transakce='Tržba' OR Typ_transakce='Tržba převod' OR "
-                              "Typ_transakce='Přijatá kauce' OR Typ_transakce='Vrácená kauce')");
+        return kindsCondition({K::Revenue, K::DepositReceived, K::DepositReturned});
     case CashTypeView::Income:
-        return QStringLiteral("(Typ_transakce='Vklad' OR Typ_transakce='Tržba' OR "
-                              "Typ_transakce='Tržba převod' OR Typ_transakce='Prodej' OR "
-                              "Typ_transakce='Přijatá kauce')");
+        return typeCondition(transactionTexts([](const TransactionType& t) { return t.income; }));
     case CashTypeView::Expenses:
-        return QStringLiteral("(Typ_transakce='Výběr' OR Typ_transakce='Vrácená kauce')");
+        return typeCondition(transactionTexts([](const TransactionType& t) { return !t.income; }));
     case CashTypeView::Sales:
-        return QStringLiteral("Typ_transakce='Prodej'");
+        return kindsCondition({K::Sale});
     case CashTypeView::NoFilter:
         break;
     }

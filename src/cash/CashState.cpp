@@ -9,15 +9,15 @@ CashStateFigures cashStateFigures(const CashTotals& t, const QString& period,
                                   const QString& initial) {
     CashStateFigures f;
     f.period = period;
-    f.deposits = formatUnits(t.deposits);
-    f.withdrawals = formatUnits(t.withdrawals);
-    f.revenue = formatUnits(t.revenue);
-    f.sales = formatUnits(t.sales);
-    f.received = formatUnits(t.received);
-    f.returned = formatUnits(t.returned);
-    f.depositBalance = formatUnits(t.depositBalance());
+    f.deposits = t.deposits.amountText();
+    f.withdrawals = t.withdrawals.amountText();
+    f.revenue = t.revenue.amountText();
+    f.sales = t.sales.amountText();
+    f.received = t.received.amountText();
+    f.returned = t.returned.amountText();
+    f.depositBalance = t.depositBalance().amountText();
     f.initial = initial;
-    f.state = formatUnits(t.state);
+    f.state = t.state.amountText();
     return f;
 }
 

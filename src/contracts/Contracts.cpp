@@ -2,6 +2,7 @@
 
 #include "base/DateTimeText.h"
 #include "base/Error.h"
+#include "base/Money.h"
 #include "base/MoneyRules.h"
 #include "cash/CashBook.h"
 #include "data/Database.h"
@@ -79,8 +80,7 @@ QString trimmedOr(const QString& text, const QString& fallback) {
 }
 
 bool isNumber(const QString& text) {
-    Units u = 0;
-    return parseUnits(text.trimmed(), u);
+    return Money::parse(text, AmountSyntax::CommaOnly).has_value();
 }
 
 // Texts of the document that must be numbers when given; the first failure as a message.
@@ -103,8 +103,8 @@ QString checkNumbers(const ContractDocument& doc) {
             return QStringLiteral("Pole „%1“ neobsahuje platnou částku: „%2“.")
                 .arg(QString::fromUtf8(label), text->trimmed());
     }
-    Units deposit = 0;
-    if (parseUnits(doc.deposit.trimmed(), deposit) && deposit < 0)
+    const std::optional<Money> deposit = Money::parse(doc.deposit, AmountSyntax::CommaOnly);
+    if (deposit && *deposit < Money())
         return QStringLiteral("Kauce nesmí být záporná.");
     bool ok = false;
     doc.vatRate.trimmed().toInt(&ok);
@@ -427,11 +427,11 @@ std::optional<int> parseDueDays(const QString& text) {
 }
 
 QString priceBeforeDiscountText(const QString& priceText, const QString& discountText) {
-    Units price = 0, discount = 0;
-    if (!parseUnits(priceText.trimmed(), price, true) ||
-        !parseUnits(discountText.trimmed(), discount, true))
+    const std::optional<Money> price = Money::parse(priceText, AmountSyntax::Decimal);
+    const std::optional<Money> discount = Money::parse(discountText, AmountSyntax::Decimal);
+    if (!price || !discount)
         return QStringLiteral("0");
-    return plainUnits(price - discount);
+    return (*price - *discount).plainText();
 }
 
 // ---- Operations -------------------------------------------------------------------------------
@@ -627,10 +627,9 @@ InvoiceResult issueInvoice(Database& db, const QString& contractNumber, const Co
 
         Table kasa(db, def(kPokladna));
         kasa.open();
-        Units depositUnits = 0;
-        parseUnits(deposit.trimmed(), depositUnits, true);
-        bookCash(kasa, contractNumber, QStringLiteral("Vrácená kauce"), plainUnits(-depositUnits),
-                 QString(), QStringLiteral("0"), user, now);
+        const Money depositAmount = Money::parse(deposit, AmountSyntax::Decimal).value_or(Money());
+        bookCash(kasa, contractNumber, QStringLiteral("Vrácená kauce"),
+                 (-depositAmount).plainText(), QString(), QStringLiteral("0"), user, now);
         if (dueDays == 0)
             bookCash(kasa, invoiceNo, QStringLiteral("Tržba"),
                      trimmedOr(doc.price, QStringLiteral("0")), contractNumber, doc.vatRate, user,
@@ -668,15 +667,12 @@ void markInvoicePaid(Database& db, const QString& contractNumber, const QString&
             throw Error(QStringLiteral("Tato smlouva ještě nebyla ukončena."));
         if (s.field(QStringLiteral("Zaplacena")).asBoolean())
             throw Error(QStringLiteral("Tato faktura již byla zaplacena."));
-        Units net = 0;
-        for (const char* name : {"Castka", "Sleva"}) {
-            const Field& f = s.field(QString::fromLatin1(name));
-            net += f.isNull() ? 0 : f.value().toLongLong();
-        }
+        const Money net = s.field(QStringLiteral("Castka")).asMoney() +
+                          s.field(QStringLiteral("Sleva")).asMoney();
         Table kasa(db, def(kPokladna));
         kasa.open();
         bookCash(kasa, s.field(QStringLiteral("Cislo_faktury")).asString(),
-                 QStringLiteral("Tržba převod"), plainUnits(net), contractNumber,
+                 QStringLiteral("Tržba převod"), net.plainText(), contractNumber,
                  s.field(QStringLiteral("DPH")).asString(), user, now);
         s.edit();
         s.field(QStringLiteral("Zaplacena")).setValue(true);

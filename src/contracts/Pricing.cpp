@@ -1,6 +1,7 @@
 #include "contracts/Pricing.h"
 
 #include "base/Error.h"
+#include "base/Money.h"
 #include "base/MoneyRules.h"
 
 #include <QRegularExpression>
@@ -61,17 +62,23 @@ TCena ComputeRentalPrice(QChar mode, double start, double end, double dayRate, d
                                   c.FifthDayPart + c.Special1Part + c.Special2Part +
                                   c.AccessoryPart + discount);
 
-    const L rounded = RoundToHalfL(c.Total, RoundVariant::Price);
-    const L withVat = WithVat(rounded, vatRate);
-    const L withVatRounded = RoundToHalfL(withVat, RoundVariant::Vat);
-    if (!allFinite(c) || !std::isfinite(withVatRounded)) {
+    const std::optional<Money> rounded =
+        allFinite(c) ? Money::roundToHalf(c.Total, RoundVariant::Price) : std::nullopt;
+    std::optional<Money> withVat;
+    try {
+        if (rounded)
+            withVat = rounded->withVat(vatRate, RoundVariant::Vat);
+    } catch (const Error&) {
+        withVat.reset(); // beyond any amount the program can store
+    }
+    if (!withVat) {
         c = TCena{};
-        c.PriceText = c.RoundingText = c.PriceWithVatText = FormatFixed(0, 1);
+        c.PriceText = c.RoundingText = c.PriceWithVatText = Money().fixedText(1);
         return c;
     }
-    c.PriceText = FormatFixed(static_cast<double>(rounded), 1);
-    c.RoundingText = FormatFixed(static_cast<double>(rounded - c.Total), 1);
-    c.PriceWithVatText = FormatFixed(static_cast<double>(withVatRounded), 1);
+    c.PriceText = rounded->fixedText(1);
+    c.RoundingText = FormatFixed(static_cast<double>(rounded->toLongDouble() - c.Total), 1);
+    c.PriceWithVatText = withVat->fixedText(1);
     return c;
 }
 

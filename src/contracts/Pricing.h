@@ -24,7 +24,8 @@ struct TCena {
 // S special rate 1, s special rate 2, V flat weekend rate. Any other code is N.
 // start and end are date-times (days since 30.12.1899); the discount is an amount in crowns
 // added to the price (negative for a discount). When the arithmetic fails (an amount that is
-// not finite) all amounts are 0 and the texts read "0,0".
+// not finite, or a price beyond any amount that can be stored) all amounts are 0 and the texts
+// read "0,0".
 TCena ComputeRentalPrice(QChar mode, double start, double end, double dayRate, double weekendRate,
                          double rate3d, double rate5d, double special1, double special2,
                          double accessory, double discount, int vatRate);

@@ -8,17 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdlib>
-
 namespace {
 
 constexpr char kUsage[] = "cash ADRESÁŘ [--json]";
-
-// An amount in crowns rounded to haléře, as a JSON number.
-double crowns(vrn::Units units) {
-    const qint64 hundredths = (std::llabs(units) + 50) / 100;
-    return (units < 0 ? -1.0 : 1.0) * static_cast<double>(hundredths) / 100.0;
-}
 
 int runCash(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QStringList args = arguments;
@@ -45,27 +37,26 @@ int runCash(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         o[QStringLiteral("Do")] = vrn::formatCzechDateTime(cash.end);
         o[QStringLiteral("Posledni_uzaverka")] =
             cash.last.exists ? vrn::formatCzechDateTime(cash.last.moment) : QString();
-        o[QStringLiteral("Vklady")] = crowns(t.deposits);
+        o[QStringLiteral("Vklady")] = t.deposits.toDouble();
         o[QStringLiteral("Vkladu")] = t.nDeposits;
-        o[QStringLiteral("Vybery")] = crowns(t.withdrawals);
+        o[QStringLiteral("Vybery")] = t.withdrawals.toDouble();
         o[QStringLiteral("Vyberu")] = t.nWithdrawals;
-        o[QStringLiteral("Trzby")] = crowns(t.revenue);
+        o[QStringLiteral("Trzby")] = t.revenue.toDouble();
         o[QStringLiteral("Trzeb")] = t.nRevenue;
-        o[QStringLiteral("Prodeje")] = crowns(t.sales);
+        o[QStringLiteral("Prodeje")] = t.sales.toDouble();
         o[QStringLiteral("Prodeju")] = t.nSales;
-        o[QStringLiteral("Kauce_pr")] = crowns(t.received);
+        o[QStringLiteral("Kauce_pr")] = t.received.toDouble();
         o[QStringLiteral("Prijatych_kauci")] = t.nReceived;
-        o[QStringLiteral("Kauce_vr")] = crowns(t.returned);
+        o[QStringLiteral("Kauce_vr")] = t.returned.toDouble();
         o[QStringLiteral("Vracenych_kauci")] = t.nReturned;
-        o[QStringLiteral("Mezisoucet_kauci")] = crowns(t.depositBalance());
-        o[QStringLiteral("Poc_stav")] = crowns(t.initial);
-        o[QStringLiteral("Vysledek")] = crowns(t.state);
+        o[QStringLiteral("Mezisoucet_kauci")] = t.depositBalance().toDouble();
+        o[QStringLiteral("Poc_stav")] = t.initial.toDouble();
+        o[QStringLiteral("Vysledek")] = t.state.toDouble();
         o[QStringLiteral("Transakci")] = t.transactions();
         out << QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented));
         return 0;
     }
-    const vrn::CashStateFigures f =
-        vrn::cashStateFigures(t, cash.period(), vrn::formatUnits(t.initial));
+    const vrn::CashStateFigures f = vrn::cashStateFigures(t, cash.period(), t.initial.amountText());
     const auto line = [&out](const QString& caption, const QString& amount, qint64 count = -1) {
         out << caption.leftJustified(19) << amount.rightJustified(18);
         if (count >= 0)

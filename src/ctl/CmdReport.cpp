@@ -107,7 +107,7 @@ int runReport(const QStringList& arguments, QTextStream&, QTextStream& err) {
             const vrn::CashSinceClosing cash =
                 vrn::cashStateSinceLastClosing(*s.dm->database(), s.clock.now());
             catalogue.fillCashState(vrn::cashStateFigures(cash.totals, cash.period(),
-                                                          vrn::formatUnits(cash.totals.initial)));
+                                                          cash.totals.initial.amountText()));
         }
         // A sheet whose figures only a window gives would print its placeholders.
         if (!catalogue.missingFigures(sheetName).isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "base/DateTimeText.h"
 #include "base/Error.h"
+#include "base/Money.h"
 #include "base/MoneyRules.h"
 
 #include <cmath>
@@ -9,15 +10,17 @@
 
 namespace vrn {
 
+namespace {
+
+// A number as a Currency field stores it: whole ten-thousandths, halves away from zero. The field
+// keeps what it is given to the ten-thousandth, not only amounts in haléře.
 qint64 currencyUnits(double crowns) {
-    return std::llround(static_cast<long double>(crowns) * 10000.0L);
+    return std::llround(static_cast<long double>(crowns) * Money::kStoredPerCrown);
 }
 
 double currencyCrowns(qint64 units) {
-    return static_cast<double>(units) / 10000.0;
+    return static_cast<double>(units) / Money::kStoredPerCrown;
 }
-
-namespace {
 
 QString cutText(const QString& s, int size) {
     return size > 0 && s.size() > size ? s.left(size) : s;
@@ -202,7 +205,7 @@ QString dateTimeText(double v) {
 
 // "1 234,50 Kč": the Czech currency form grids use for money without a display format.
 QString currencyText(qint64 units) {
-    QString s = FormatAmount(currencyCrowns(units));
+    QString s = Money::fromStored(units).amountText();
     s.replace(QLatin1Char('.'), QLatin1Char(' '));
     return s + QStringLiteral(" Kč");
 }

@@ -12,9 +12,6 @@ namespace vrn {
 //   ten-thousandths; Float -> double; DateTime, Date -> double days since 30.12.1899;
 //   Boolean -> bool. An invalid QVariant is an empty value.
 
-qint64 currencyUnits(double crowns);
-double currencyCrowns(qint64 units);
-
 // Converts a Czech text (as typed or as shown in a grid: decimal comma or point, thousands
 // blanks, " Kč" and " %" suffixes, "dd.mm.yyyy[ hh:nn[:ss]]", True/False/Ano/Ne) into the
 // storage form. An empty text gives an empty value. Throws vrn::Error naming the field.

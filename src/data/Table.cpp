@@ -87,12 +87,31 @@ bool Field::asBoolean() const {
     return type() == FieldType::Boolean ? v.toBool() : asInteger() != 0;
 }
 
+Money Field::asMoney() const {
+    const QVariant& v = m_table->activeValue(m_index);
+    if (!v.isValid())
+        return {};
+    if (type() == FieldType::Currency)
+        return Money::fromStored(v.toLongLong());
+    const std::optional<Money> amount = Money::fromDouble(asFloat());
+    if (!amount)
+        throw Error(QStringLiteral("Pole „%1“ neobsahuje platnou částku.").arg(def().caption()));
+    return *amount;
+}
+
 void Field::setValue(const QVariant& value) {
     m_table->setActiveValue(m_index, toStorage(def(), value));
 }
 
 void Field::setAsString(const QString& text) {
     m_table->setActiveValue(m_index, parseFieldText(def(), text));
+}
+
+void Field::setMoney(Money amount) {
+    if (type() == FieldType::Currency)
+        m_table->setActiveValue(m_index, amount.toStored());
+    else
+        setValue(amount.toDouble());
 }
 
 void Field::clear() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
+#include "base/Money.h"
 #include "data/Filter.h"
 #include "data/Schema.h"
 
@@ -68,11 +69,15 @@ public:
     qint64 asInteger() const;
     bool asBoolean() const;
     double asDateTime() const { return asFloat(); }
+    // An amount: a Currency field read to the haléř, any other number rounded to it; 0 when
+    // empty. Throws vrn::Error when the value is no amount (not finite, out of range).
+    Money asMoney() const;
 
     // Throw vrn::Error (naming the field) when the value does not convert or the table is not
     // being edited. Texts longer than the field are cut.
     void setValue(const QVariant& value);
     void setAsString(const QString& text);
+    void setMoney(Money amount);
     void clear();
 
 private:

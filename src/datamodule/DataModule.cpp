@@ -4,9 +4,11 @@
 #include "base/Dialogs.h"
 #include "base/Error.h"
 #include "base/ErrorReport.h"
+#include "base/Money.h"
 #include "base/MoneyRules.h"
 #include "base/UiHooks.h"
 #include "data/ServerSetting.h"
+#include "data/TransactionTypes.h"
 #include "registers/RegisterRules.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace vrn {
 
@@ -389,30 +392,44 @@ void TDM::tabSmlouvyCalcFields(Table& t) {
     const double net =
         t.field(QStringLiteral("Castka")).asFloat() + t.field(QStringLiteral("Sleva")).asFloat();
     t.field(QStringLiteral("Kon_castka")).setValue(net);
+    // The contract's amounts are floating fields: the unrounded product is kept for the rounding
+    // shown beside the total.
     const long double v = WithVat(net, vatRate);
-    const long double gross = RoundToHalfL(v, RoundVariant::Contract);
-    t.field(QStringLiteral("Kon_Castka_VC_DPH")).setValue(static_cast<double>(gross));
-    t.field(QStringLiteral("Zaokrouhleni")).setValue(static_cast<double>(gross - v));
-    t.field(QStringLiteral("Kon_DPH")).setValue(static_cast<double>(gross - net));
+    const std::optional<Money> gross = Money::roundToHalf(v, RoundVariant::Contract);
+    if (!gross)
+        throw Error(QStringLiteral("Částka smlouvy je mimo rozsah."));
+    t.field(QStringLiteral("Kon_Castka_VC_DPH")).setMoney(*gross);
+    t.field(QStringLiteral("Zaokrouhleni"))
+        .setValue(static_cast<double>(gross->toLongDouble() - v));
+    t.field(QStringLiteral("Kon_DPH")).setValue(static_cast<double>(gross->toLongDouble() - net));
 }
 
 void TDM::tabKasaCalcFields(Table& t) {
-    const QString type = t.field(QStringLiteral("Typ_transakce")).asString().trimmed();
-    const double sum = t.field(QStringLiteral("Suma")).asFloat();
-    if (type == QStringLiteral("Výběr") || type == QStringLiteral("Vklad") ||
-        type.contains(QStringLiteral("kauce"))) {
-        t.field(QStringLiteral("Suma_vc")).setValue(sum);
+    const TransactionType* type =
+        bookedTransactionType(t.field(QStringLiteral("Typ_transakce")).asString());
+    if (!type)
+        return;
+    const Field& suma = t.field(QStringLiteral("Suma"));
+    if (!type->vat) {
+        t.field(QStringLiteral("Suma_vc")).setValue(suma.asFloat());
         t.field(QStringLiteral("Zaokr")).setValue(0.0);
         t.field(QStringLiteral("Castka_DPH")).setValue(0.0);
-    } else if (type == QStringLiteral("Prodej") || type == QStringLiteral("Tržba") ||
-               type == QStringLiteral("Tržba převod")) {
-        const double vatRate = static_cast<double>(t.field(QStringLiteral("DPH")).asInteger());
-        const long double v = WithVat(sum, vatRate);
-        const long double gross = RoundToHalfL(v, RoundVariant::Cash);
-        t.field(QStringLiteral("Suma_vc")).setValue(static_cast<double>(gross));
-        t.field(QStringLiteral("Zaokr")).setValue(static_cast<double>(gross - v));
-        t.field(QStringLiteral("Castka_DPH")).setValue(static_cast<double>(gross - sum));
+        return;
     }
+    // The exact rule on the stored net, the one the cash sums evaluate in SQL.
+    const qint64 net = suma.value().toLongLong();
+    const qint64 rate = t.field(QStringLiteral("DPH")).asInteger();
+    const Money gross = cashGross(net, rate);
+    // The rounding against the unrounded net x (100 + rate), which is in millionths, kept to the
+    // ten-thousandth (halves away from zero) like any stored amount.
+    const qint64 diff = gross.toStored() * 100 - net * (100 + rate);
+    const qint64 rounding = (diff < 0 ? -1 : 1) * ((std::llabs(diff) + 50) / 100);
+    const auto crowns = [](qint64 stored) {
+        return static_cast<double>(stored) / Money::kStoredPerCrown;
+    };
+    t.field(QStringLiteral("Suma_vc")).setMoney(gross);
+    t.field(QStringLiteral("Zaokr")).setValue(crowns(rounding));
+    t.field(QStringLiteral("Castka_DPH")).setValue(crowns(gross.toStored() - net));
 }
 
 void TDM::UzivateleAfterScroll(Table& t) {

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/DateTimeText.h"
 #include "base/Error.h"
+#include "base/Money.h"
 #include "base/MoneyRules.h"
 #include "cash/CashBook.h"
 #include "contracts/Contracts.h"
@@ -215,7 +216,9 @@ struct Event {
 
 // An amount as the document page holds it: decimal comma, no trailing zeros.
 QString amountText(double crowns) {
-    return plainUnits(static_cast<Units>(std::llround(crowns * kUnitsPerCrown)));
+    const std::optional<Money> amount = Money::fromDouble(crowns);
+    Q_ASSERT(amount);
+    return amount.value_or(Money()).plainText();
 }
 
 QDateTime momentOf(double days) {
@@ -670,7 +673,7 @@ DemoCounts generateDemoData(Database& db, const DemoOptions& o,
     Table kasa(db, table("Pokladna"));
     kasa.open();
     std::optional<double> lastClosing;
-    Units closedState = 0;
+    Money closedState;
     qint64 sinceClosing = 0;
     qint64 done = 0;
     for (const Event& e : events) {

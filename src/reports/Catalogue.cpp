@@ -5,9 +5,10 @@
 #include "base/Clock.h"
 #include "base/DateTimeText.h"
 #include "base/ErrorReport.h"
-#include "base/IniFile.h"
+#include "base/Money.h"
 #include "base/MoneyRules.h"
 #include "data/Table.h"
+#include "data/TransactionTypes.h"
 #include "datamodule/DataModule.h"
 #include "report/TableDataSet.h"
 #include "reports/CatalogueLayouts.h"
@@ -255,16 +256,13 @@ void place(ReportItem& item, const QString& name, const QRect& r) {
     item.Height = r.height();
 }
 
-// The amount a handler adds, in ten-thousandths; false when the field cannot be read.
-bool readAmount(Table& table, const QString& fieldName, qint64& out) {
+// The amount a handler adds; false when the field cannot be read.
+bool readAmount(Table& table, const QString& fieldName, Money& out) {
     try {
         Field* f = table.findField(fieldName);
         if (!f)
             return false;
-        const double x = f->asFloat();
-        if (!std::isfinite(x))
-            return false;
-        out = std::llround(x * 10000.0);
+        out = f->asMoney();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -272,17 +270,6 @@ bool readAmount(Table& table, const QString& fieldName, qint64& out) {
 }
 
 } // namespace
-
-QString formatTotal(qint64 tenThousandths) {
-    // Tenths rounded half away from zero from the exact value, then the "0".
-    const qint64 magnitude = tenThousandths < 0 ? -tenThousandths : tenThousandths;
-    const qint64 tenths = (magnitude + 500) / 1000;
-    QString text = QString::number(tenths / 10) + QLatin1Char(',') + QString::number(tenths % 10) +
-                   QLatin1Char('0');
-    if (tenThousandths < 0 && tenths != 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
-}
 
 OpeningHours OpeningHours::read(const QString& iniPath) {
     OpeningHours h;
@@ -633,33 +620,43 @@ void ReportCatalogue::PruhReportu15Generate(TPruhReportu*, ReportItem* item, boo
     if (t->DataField.toUpper() != QLatin1String("SUMA_VC"))
         return;
     Table& cash = *m_dm.tabKasa;
-    qint64 x = 0;
+    Money x;
     if (!readAmount(cash, QStringLiteral("Suma_vc"), x)) {
         if (!m_marked.contains(t))
             m_marked.insert(t, t->Color);
         t->Color = Qt::red;
-        x = 0;
+        x = Money();
     }
     totals.grandTotal += x;
-    QString type;
+    CashKind kind = CashKind::Other;
     try {
         if (Field* f = cash.findField(QStringLiteral("Typ_transakce")))
-            type = f->asString().toUpper();
+            kind = classifyCashType(f->asString());
     } catch (const std::exception&) {
-        type.clear();
+        kind = CashKind::Other;
     }
-    if (type == QStringLiteral("PŘIJATÁ KAUCE"))
+    switch (kind) {
+    case CashKind::DepositReceived:
         totals.receivedDeposits += x;
-    else if (type == QStringLiteral("VRÁCENÁ KAUCE"))
+        break;
+    case CashKind::DepositReturned:
         totals.returnedDeposits += x;
-    else if (type == QStringLiteral("TRŽBA") || type == QStringLiteral("TRŽBA PŘEVOD"))
+        break;
+    case CashKind::Revenue:
         totals.revenue += x;
-    else if (type == QStringLiteral("PRODEJ"))
+        break;
+    case CashKind::Sale:
         totals.sales += x;
-    else if (type == QStringLiteral("VKLAD"))
+        break;
+    case CashKind::Deposit:
         totals.cashDeposits += x;
-    else if (type == QStringLiteral("VÝBĚR"))
+        break;
+    case CashKind::Withdrawal:
         totals.cashWithdrawals += x;
+        break;
+    case CashKind::Other:
+        break;
+    }
 }
 
 void ReportCatalogue::PruhReportu20Generate(TPruhReportu*, ReportItem* item, bool) {
@@ -667,7 +664,7 @@ void ReportCatalogue::PruhReportu20Generate(TPruhReportu*, ReportItem* item, boo
         return;
     auto* l = static_cast<TLabel*>(item);
     const QString name = l->Name.toUpper();
-    const qint64* value = nullptr;
+    const Money* value = nullptr;
     if (name == QLatin1String("SPOCELKEM"))
         value = &totals.grandTotal;
     else if (name == QLatin1String("SPOKAUCEP"))
@@ -683,7 +680,7 @@ void ReportCatalogue::PruhReportu20Generate(TPruhReportu*, ReportItem* item, boo
     else if (name == QLatin1String("SPOVYBERY"))
         value = &totals.cashWithdrawals;
     if (value)
-        l->Caption = formatTotal(*value) + QStringLiteral(" Kč");
+        l->Caption = value->totalText() + QStringLiteral(" Kč");
 }
 
 void ReportCatalogue::Detaily_SeznamSmluvGenerate(TPruhReportu*, ReportItem* item, bool) {
@@ -698,11 +695,11 @@ void ReportCatalogue::Detaily_SeznamSmluvGenerate(TPruhReportu*, ReportItem* ite
             m_marked.insert(t, t->Color);
         t->Color = Qt::red;
     };
-    qint64 revenue = 0;
+    Money revenue;
     if (!readAmount(contracts, QStringLiteral("Kon_Castka_VC_DPH"), revenue))
         return fail();
     totals.grandTotal += revenue;
-    qint64 deposit = 0;
+    Money deposit;
     if (!readAmount(contracts, QStringLiteral("Kauce"), deposit))
         return fail();
     totals.receivedDeposits += deposit;
@@ -722,7 +719,7 @@ void ReportCatalogue::PruhReportu26Generate(TPruhReportu*, ReportItem* item, boo
         return;
     auto* l = static_cast<TLabel*>(item);
     const QString name = l->Name.toUpper();
-    qint64 value = 0;
+    Money value;
     if (name == QLatin1String("SSMLTRZBY"))
         value = totals.grandTotal;
     else if (name == QLatin1String("SSMLPRKAUCE"))
@@ -733,7 +730,7 @@ void ReportCatalogue::PruhReportu26Generate(TPruhReportu*, ReportItem* item, boo
         value = totals.receivedDeposits - totals.returnedDeposits + totals.grandTotal;
     else
         return;
-    l->Caption = formatTotal(value) + QStringLiteral(" Kč");
+    l->Caption = value.totalText() + QStringLiteral(" Kč");
 }
 
 QString ReportCatalogue::vatBaseCaption(const Field& vatRate) {
@@ -803,13 +800,12 @@ QString ReportCatalogue::currentQrPayment() {
         }
         return {};
     }
-    qint64 total = 0;
-    if (!readAmount(contract, QStringLiteral("Kon_Castka_VC_DPH"), total) || total <= 0)
+    Money total;
+    if (!readAmount(contract, QStringLiteral("Kon_Castka_VC_DPH"), total) || total <= Money())
         return {};
     QrPaymentData p;
     p.iban = iban.iban;
-    // Ten-thousandths to hundredths, half away from zero.
-    p.amountCents = (total + 50) / 100;
+    p.amountCents = total.halere();
     const Field& due = contract.field(QStringLiteral("Splatna_dne"));
     if (!due.isNull()) {
         const QDate d = fromDayNumber(due.asDateTime()).date();

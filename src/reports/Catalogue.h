@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Money.h"
 #include "report/ReportModel.h"
 
 #include <QColor>
@@ -20,21 +21,18 @@ class TDM;
 class Table;
 class TableDataSet;
 
-// The seven running totals of the cash list and the contract list, exact in ten-thousandths
-// of a crown like the stored amounts.
+// The seven running totals of the cash list and the contract list; the summaries print them as
+// Money::totalText.
 struct RunningTotals {
-    qint64 grandTotal = 0;
-    qint64 receivedDeposits = 0;
-    qint64 returnedDeposits = 0;
-    qint64 revenue = 0;
-    qint64 sales = 0;
-    qint64 cashDeposits = 0;
-    qint64 cashWithdrawals = 0;
+    Money grandTotal;
+    Money receivedDeposits;
+    Money returnedDeposits;
+    Money revenue;
+    Money sales;
+    Money cashDeposits;
+    Money cashWithdrawals;
     void reset() { *this = RunningTotals(); }
 };
-
-// A total as the summaries print it: rounded to tenths, a "0" appended, decimal comma.
-QString formatTotal(qint64 tenThousandths);
 
 // The four lines of the opening-hours block of the contract and invoices.
 struct OpeningHours {

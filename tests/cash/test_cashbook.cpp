@@ -1,12 +1,14 @@
 #include "CashFixture.h"
 
 #include "base/Error.h"
+#include "base/Money.h"
 #include "base/MoneyRules.h"
 #include "cash/CashBook.h"
 #include "cash/CashFilter.h"
 #include "cash/ClosingConflict.h"
 #include "data/Database.h"
 #include "data/FieldValue.h"
+#include "data/Schema.h"
 
 #include <QSqlQuery>
 
@@ -22,7 +24,17 @@ QDateTime at(int h, int m, int s = 0) {
     return QDateTime(kDay, QTime(h, m, s));
 }
 
-ClosingRequest request(const std::optional<double>& last, Units initial, const QDateTime& now) {
+const FieldDef& sumaField() {
+    const TableDef& kasa = *findTableDef(QStringLiteral("Pokladna"));
+    return kasa.fields.at(kasa.fieldIndex(QStringLiteral("Suma")));
+}
+
+// The stored form of an amount the cash book holds (ten-thousandths), as the Suma field reads it.
+qint64 storedSuma(const QString& text) {
+    return parseFieldText(sumaField(), text).toLongLong();
+}
+
+ClosingRequest request(const std::optional<double>& last, Money initial, const QDateTime& now) {
     ClosingRequest r;
     r.knownLast = last;
     r.initial = initial;
@@ -36,19 +48,19 @@ ClosingRequest request(const std::optional<double>& last, Units initial, const Q
 QString summary(const CashTotals& t) {
     return QStringLiteral("V %1 (%2) | W %3 (%4) | T %5 (%6) | P %7 (%8) | K+ %9 (%10) | "
                           "K- %11 (%12) | M %13 | S %14")
-        .arg(formatUnits(t.deposits))
+        .arg(t.deposits.amountText())
         .arg(t.nDeposits)
-        .arg(formatUnits(t.withdrawals))
+        .arg(t.withdrawals.amountText())
         .arg(t.nWithdrawals)
-        .arg(formatUnits(t.revenue))
+        .arg(t.revenue.amountText())
         .arg(t.nRevenue)
-        .arg(formatUnits(t.sales))
+        .arg(t.sales.amountText())
         .arg(t.nSales)
-        .arg(formatUnits(t.received))
+        .arg(t.received.amountText())
         .arg(t.nReceived)
-        .arg(formatUnits(t.returned))
+        .arg(t.returned.amountText())
         .arg(t.nReturned)
-        .arg(formatUnits(t.depositBalance()), formatUnits(t.state));
+        .arg(t.depositBalance().amountText(), t.state.amountText());
 }
 
 } // namespace
@@ -98,12 +110,10 @@ void TestCashBook::grossRuleMatchesTheCalculatedField() {
     QFETCH(QString, net);
     QFETCH(int, vat);
     QFETCH(QString, gross);
-    Units units = 0;
-    QVERIFY(parseUnits(net, units));
-    QCOMPARE(formatUnits(cashGrossUnits(units, vat)), gross);
-    const long double v = WithVat(currencyCrowns(units), vat);
-    QCOMPARE(cashGrossUnits(units, vat),
-             currencyUnits(static_cast<double>(RoundToHalfL(v, RoundVariant::Cash))));
+    const qint64 units = storedSuma(net);
+    QCOMPARE(cashGross(units, vat).amountText(), gross);
+    const long double v = WithVat(static_cast<double>(units) / Money::kStoredPerCrown, vat);
+    QCOMPARE(cashGross(units, vat), Money::roundToHalf(v, RoundVariant::Cash));
 }
 
 // The aggregate adds the SQL form of the rule; every record's Suma_vc must be what it adds.
@@ -118,7 +128,7 @@ void TestCashBook::sqlGrossAgreesRecordByRecord() {
             const qint64 units = static_cast<qint64>(seed % 100000000u) - 50000000;
             const int vat = QList<int>{0, 5, 9, 10, 15, 19, 21, 22}.at(static_cast<int>(i % 8));
             fx.book(at(9, 0).addSecs(i), i % 2 ? QStringLiteral("Prodej") : QStringLiteral("Tržba"),
-                    plainUnits(units), vat);
+                    fieldText(sumaField(), units), vat);
         }
         tx.commit();
     }
@@ -139,9 +149,8 @@ void TestCashBook::sqlGrossAgreesRecordByRecord() {
     int differ = 0;
     for (const auto& [suma, dph, gross] : sql) {
         QVERIFY(!kasa.eof());
-        QCOMPARE(gross, cashGrossUnits(suma, dph));
-        // The calculated field works in floating point; it may differ only on an exact tie of
-        // the four-decimal rounding, where the exact rule goes to the even digit.
+        QCOMPARE(gross, cashGross(suma, dph).toStored());
+        // The calculated field evaluates the same rule in C++.
         if (kasa.field(QStringLiteral("Suma_vc")).value().toLongLong() != gross)
             ++differ;
         kasa.next();
@@ -183,10 +192,10 @@ void TestCashBook::sumsAreExact() {
         tx.commit();
     }
     // The fixture does catch a floating-point sum.
-    QVERIFY(FormatAmount(floating) != expected);
+    QVERIFY(Money::fromDouble(floating)->amountText() != expected);
     const CashTotals t = sumCashBook(fx.db(), {}, {});
-    QCOMPARE(formatUnits(t.state), expected);
-    QCOMPARE(formatUnits(out ? -t.withdrawals : t.deposits), expected);
+    QCOMPARE(t.state.amountText(), expected);
+    QCOMPARE((out ? -t.withdrawals : t.deposits).amountText(), expected);
     QCOMPARE(t.records, qint64(1 + repeat * amounts.size()));
 }
 
@@ -236,8 +245,8 @@ void TestCashBook::closingAfterClosing() {
     // Booked in the very second of the closing: it belongs to this closing only.
     fx.book(at(17, 0), QStringLiteral("Vklad"), QStringLiteral("0,5"));
     const ClosingResult first =
-        closeCashDesk(fx.db(), request(std::nullopt, 300 * kUnitsPerCrown, at(17, 0)));
-    QCOMPARE(formatUnits(first.totals.state), QStringLiteral("1.274,00"));
+        closeCashDesk(fx.db(), request(std::nullopt, Money::fromCrowns(300), at(17, 0)));
+    QCOMPARE(first.totals.state.amountText(), QStringLiteral("1.274,00"));
     QCOMPARE(first.totals.transactions(), 7);
     QCOMPARE(formatCzechDateTime(first.periodEnd), QStringLiteral("05.03.2008 17:00:00"));
 
@@ -270,9 +279,9 @@ void TestCashBook::closingAfterClosing() {
 void TestCashBook::periodWithoutRecords() {
     CashFixture fx;
     const ClosingResult r =
-        closeCashDesk(fx.db(), request(std::nullopt, 1250 * kUnitsPerCrown + 5000, at(12, 0)));
+        closeCashDesk(fx.db(), request(std::nullopt, Money::fromHalere(125050), at(12, 0)));
     QCOMPARE(r.totals.records, 0);
-    QCOMPARE(r.totals.state, 1250 * kUnitsPerCrown + 5000);
+    QCOMPARE(r.totals.state, Money::fromHalere(125050));
     QCOMPARE(fx.closings(), QStringList{QStringLiteral("1250,5|0|1250,5|05.03.2008 12:00:00")});
 }
 
@@ -289,16 +298,16 @@ void TestCashBook::twoConnectionsNeverCountARecordTwice() {
         Transaction tx(fx.db());
         fx.db().lockWriters(QStringLiteral("Uzaverky"));
         other.setBusyTimeout(100);
-        QVERIFY_THROWS_EXCEPTION(Error, closeCashDesk(other, request(std::nullopt, 0, at(17, 0))));
+        QVERIFY_THROWS_EXCEPTION(Error, closeCashDesk(other, request(std::nullopt, {}, at(17, 0))));
         other.setBusyTimeout(5000);
     }
     QVERIFY(fx.closings().isEmpty());
 
-    const ClosingResult mine = closeCashDesk(fx.db(), request(std::nullopt, 0, at(17, 0)));
+    const ClosingResult mine = closeCashDesk(fx.db(), request(std::nullopt, {}, at(17, 0)));
     QCOMPARE(mine.totals.transactions(), 6);
     // The other workstation still believes there is no closing: it is refused.
     QVERIFY_THROWS_EXCEPTION(ClosingConflict,
-                             closeCashDesk(other, request(std::nullopt, 0, at(17, 5))));
+                             closeCashDesk(other, request(std::nullopt, {}, at(17, 5))));
     QCOMPARE(fx.closings().size(), 1);
 
     // Having read the new last closing, it counts only what came after.
@@ -306,7 +315,7 @@ void TestCashBook::twoConnectionsNeverCountARecordTwice() {
     const LastClosing last = readLastClosing(other);
     const ClosingResult theirs = closeCashDesk(other, request(last.moment, last.result, at(17, 5)));
     QCOMPARE(theirs.totals.transactions(), 1);
-    QCOMPARE(formatUnits(theirs.totals.state), QStringLiteral("983,50"));
+    QCOMPARE(theirs.totals.state.amountText(), QStringLiteral("983,50"));
     QCOMPARE(fx.closings().size(), 2);
 }
 
@@ -330,20 +339,19 @@ void TestCashBook::amountTexts_data() {
                                    << "-0,004";
 }
 
+// A stored amount as the cash state shows it (to the haléř) and as its field gives it for
+// editing (to the ten-thousandth).
 void TestCashBook::amountTexts() {
     QFETCH(qint64, units);
     QFETCH(QString, formatted);
     QFETCH(QString, plain);
-    QCOMPARE(formatUnits(units), formatted);
-    QCOMPARE(plainUnits(units), plain);
-    Units back = 0;
-    QVERIFY(parseUnits(plain, back));
-    QCOMPARE(back, units);
-    QVERIFY(!parseUnits(QStringLiteral("1.5"), back));
-    QVERIFY(parseUnits(QStringLiteral("1.5"), back, true));
-    QCOMPARE(back, 15000);
+    QCOMPARE(Money::fromStored(units).amountText(), formatted);
+    QCOMPARE(fieldText(sumaField(), units), plain);
+    QCOMPARE(storedSuma(plain), units);
+    QVERIFY(!Money::parse(QStringLiteral("1.5"), AmountSyntax::CommaOnly));
+    QCOMPARE(Money::parse(QStringLiteral("1.5"), AmountSyntax::Decimal), Money::fromHalere(150));
     for (const char* bad : {"", " ", "abc", "1 000", "1,2,3", "--5", "5-"})
-        QVERIFY2(!parseUnits(QString::fromLatin1(bad), back), bad);
+        QVERIFY2(!Money::parse(QString::fromLatin1(bad), AmountSyntax::CommaOnly), bad);
 }
 
 void TestCashBook::salePrices_data() {

@@ -124,8 +124,9 @@ void TestFormFiltrPokladny::noFilterShowsEverythingFromNowOn() {
     fx.bookWorkedExample();
     fx.book(QDateTime(QDate(2008, 2, 1), QTime(12, 0)), QStringLiteral("Vklad"),
             QStringLiteral("5"));
-    closeCashDesk(fx.db(), ClosingRequest{
-                               std::nullopt, 0, QDateTime(QDate(2008, 3, 1), QTime(0, 0)), {}, {}});
+    closeCashDesk(
+        fx.db(),
+        ClosingRequest{std::nullopt, {}, QDateTime(QDate(2008, 3, 1), QTime(0, 0)), {}, {}});
     Windows w(fx);
     Table& kasa = *fx.dm->tabKasa;
     // The first showing of the cash window: since the last closing, 01.03.2008.

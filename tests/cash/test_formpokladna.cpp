@@ -224,7 +224,8 @@ void TestFormPokladna::showingReadsTheLastClosing() {
         fx.dm->tabKasa->filter(),
         QStringLiteral("Datum_cas>='01.01.1900 00:00:00' AND Datum_cas<'05.03.2008 10:00:01'"));
     w.cash.hide();
-    closeCashDesk(fx.db(), ClosingRequest{std::nullopt, 12505000, fx.clock.now(), {}, {}});
+    closeCashDesk(fx.db(),
+                  ClosingRequest{std::nullopt, Money::fromHalere(125050), fx.clock.now(), {}, {}});
     w.cash.show();
     QCOMPARE(w.cash.labPoslUz->text(), QStringLiteral("05.03.2008 10:00:00"));
     QCOMPARE(w.cash.labPocStav->text(), QStringLiteral("1250,5"));
@@ -329,7 +330,7 @@ void TestFormPokladna::closingElsewhereIsRefusedAndReloaded() {
     {
         Database other(fx.dir + QStringLiteral("DATA/"));
         closeCashDesk(other, ClosingRequest{std::nullopt,
-                                            0,
+                                            {},
                                             QDateTime(QDate(2008, 3, 5), QTime(9, 0)),
                                             QStringLiteral("Eva"),
                                             {}});

@@ -20,7 +20,7 @@ void TestFormUzaverky::sortingLeavesTheLastClosingAlone() {
     CashFixture fx;
     fx.book(QDateTime(QDate(2008, 3, 3), QTime(9, 0)), QStringLiteral("Vklad"),
             QStringLiteral("900"));
-    closeCashDesk(fx.db(), {std::nullopt, 0, QDateTime(QDate(2008, 3, 3), QTime(18, 0)), {}, {}});
+    closeCashDesk(fx.db(), {std::nullopt, {}, QDateTime(QDate(2008, 3, 3), QTime(18, 0)), {}, {}});
     const LastClosing first = readLastClosing(fx.db());
     fx.book(QDateTime(QDate(2008, 3, 4), QTime(9, 0)), QStringLiteral("Výběr"),
             QStringLiteral("-800"));

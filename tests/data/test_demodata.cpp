@@ -299,10 +299,21 @@ QStringList TestDemoData::closingRules() {
     for (const QVariantList& r : closings) {
         const double moment = r[0].toDouble();
         const CashTotals t = sumCashPeriod(*m_db, last, moment);
-        const qint64 expected[] = {last.result,      t.nReceived,   t.received,  t.nReturned,
-                                   t.returned,       t.revenue,     t.nDeposits, t.deposits,
-                                   t.nWithdrawals,   t.withdrawals, t.nSales,    t.sales,
-                                   t.transactions(), t.state};
+        // Amounts in the stored form, counts as they are.
+        const qint64 expected[] = {last.result.toStored(),
+                                   t.nReceived,
+                                   t.received.toStored(),
+                                   t.nReturned,
+                                   t.returned.toStored(),
+                                   t.revenue.toStored(),
+                                   t.nDeposits,
+                                   t.deposits.toStored(),
+                                   t.nWithdrawals,
+                                   t.withdrawals.toStored(),
+                                   t.nSales,
+                                   t.sales.toStored(),
+                                   t.transactions(),
+                                   t.state.toStored()};
         QStringList wrong;
         for (int i = 0; i < 14; ++i)
             if (units(r[i + 1]) != expected[i])
@@ -316,7 +327,7 @@ QStringList TestDemoData::closingRules() {
             broken << formatCzechDateTime(moment) + QStringLiteral(": ") + wrong.join(u", ");
         last.exists = true;
         last.moment = moment;
-        last.result = units(r[14]);
+        last.result = Money::fromStored(units(r[14]));
     }
     return broken;
 }

@@ -199,7 +199,7 @@ void TestCatalogue::formatTotal_data() {
 void TestCatalogue::formatTotal() {
     QFETCH(qint64, tenThousandths);
     QFETCH(QString, text);
-    QCOMPARE(vrn::formatTotal(tenThousandths), text);
+    QCOMPARE(vrn::Money::fromStored(tenThousandths).totalText(), text);
 }
 
 void TestCatalogue::cashListTotals() {
@@ -224,7 +224,7 @@ void TestCatalogue::cashListTotals() {
         QCOMPARE(caption(c, sheet, QString::fromLatin1(label)), QString::fromUtf8(text));
     // Every generation starts from zero: a text export made after the preview shows the same
     // sums, not doubled ones.
-    QCOMPARE(c.totals.grandTotal, 0);
+    QCOMPARE(c.totals.grandTotal, vrn::Money());
     const QString text = textOf(c, sheet, &s.clock);
     QVERIFY2(text.contains(QStringLiteral("2520,50 Kč")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("370,50 Kč")));

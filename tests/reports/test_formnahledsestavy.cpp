@@ -380,7 +380,7 @@ void TestFormNahledSestavy::listsResetTheirTotals() {
                                          {"Suma", QStringLiteral("1000")},
                                          {"DPH", QStringLiteral("0")}});
     ReportCatalogue& c = w.holder->catalogue();
-    c.totals.cashDeposits = 99990000; // left over from an aborted run
+    c.totals.cashDeposits = Money::fromCrowns(9999); // left over from an aborted run
     QVERIFY(print::cashTransactions(w.registry));
     const auto* label = static_cast<const TLabel*>(
         c.sheet(QStringLiteral("Sest_SeznamTransakci"))->findItem(QStringLiteral("SPOVKLADY")));

@@ -6,11 +6,13 @@
 #include "base/Error.h"
 #include "base/IniFile.h"
 #include "base/InputRules.h"
+#include "base/Money.h"
 #include "base/UiHooks.h"
 #include "cash/CashBook.h"
 #include "cash/ClosingConflict.h"
 #include "cash/ui/FormFiltrPokladny.h"
 #include "cash/ui/FormStavPokladny.h"
+#include "data/TransactionTypes.h"
 #include "datamodule/DataModule.h"
 #include "reports/ui/PrintCalls.h"
 #include "widgets/AppWindows.h"
@@ -40,9 +42,8 @@ const QColor kLinkColour(255, 255, 128);
 
 // Revenue and sales are drawn bold; till movements and deposits of rentals are not.
 bool plainRow(const QString& type) {
-    const QString t = type.trimmed();
-    return t == QStringLiteral("Výběr") || t == QStringLiteral("Vklad") ||
-           t.contains(QStringLiteral("kauce"));
+    const TransactionType* t = bookedTransactionType(type);
+    return t && !t->vat;
 }
 
 // Tells the window when the cash book's records change.
@@ -224,7 +225,7 @@ void TFormPokladna::loadLastClosing() {
     }
     if (last.exists) {
         labPoslUz->setText(formatCzechDateTime(last.moment));
-        setInitialState(plainUnits(last.result));
+        setInitialState(last.result.plainText());
         m_lastClosing = last.moment;
     } else {
         labPoslUz->setText(kNoClosing);
@@ -460,12 +461,14 @@ void TFormPokladna::tlUzaverkaClick() {
         return;
     const QString oldInitial = labPocStav->text();
     ClosingRequest request;
-    if (!parseUnits(oldInitial, request.initial, true)) {
+    const std::optional<Money> initial = Money::parse(oldInitial, AmountSyntax::Decimal);
+    if (!initial) {
         afterClosing();
         m_dialogs.error(
             QStringLiteral("Počáteční stav pokladny „%1“ není platné číslo.").arg(oldInitial));
         return;
     }
+    request.initial = *initial;
     // The note is asked before the sums: the closing's transaction never waits for the user.
     QString note;
     if (!m_dialogs.inputBox(QStringLiteral("Poznámka k uzávěrce..."),
@@ -491,8 +494,8 @@ void TFormPokladna::tlUzaverkaClick() {
                         e.message());
         return;
     }
-    // The next period starts from this result, to the ten-thousandth.
-    setInitialState(plainUnits(result.totals.state, QLatin1Char('.'), 1));
+    // The next period starts from this result.
+    setInitialState(result.totals.state.plainText(QLatin1Char('.'), 1));
     labPoslUz->setText(formatCzechDateTime(result.periodEnd));
     m_lastClosing = result.periodEnd;
     if (auto* state = m_windows ? m_windows->get<TFormStavPokladny>() : nullptr) {

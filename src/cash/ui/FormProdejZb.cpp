@@ -5,6 +5,7 @@
 #include "base/Error.h"
 #include "base/IniFile.h"
 #include "base/InputRules.h"
+#include "base/Money.h"
 #include "cash/CashBook.h"
 #include "datamodule/DataModule.h"
 #include "widgets/FormInfo.h"
@@ -166,9 +167,8 @@ void TFormProdejZb::edVcDPHChange() {
 
 void TFormProdejZb::Button1Click() {
     const QString price = edCena->text().trimmed();
-    Units units = 0;
     // A price is an amount in Kč: hellers at most (a negative one books a return).
-    const bool number = parseUnits(price, units, true);
+    const bool number = Money::parse(price, AmountSyntax::Decimal).has_value();
     const QString why =
         number ? checkMoney(QStringLiteral("Prodejní cena bez DPH"), price) : QString();
     if (!number || !why.isEmpty()) {

@@ -122,8 +122,8 @@ void TFormStavPokladny::showTotals(const CashTotals& t, const QString& period,
     count(LPVKauce, t.nReturned);
     LMezKauce->setText(f.depositBalance);
     LCelkem->setText(f.state);
-    paint(LMezKauce, t.depositBalance() >= 0 ? QColor(Qt::black) : QColor(Qt::red));
-    paint(LCelkem, t.state >= 0 ? QColor(Qt::darkGreen) : QColor(Qt::red));
+    paint(LMezKauce, t.depositBalance() >= Money() ? QColor(Qt::black) : QColor(Qt::red));
+    paint(LCelkem, t.state >= Money() ? QColor(Qt::darkGreen) : QColor(Qt::red));
 }
 
 void TFormStavPokladny::tlTiskniClick() {
