@@ -5,6 +5,7 @@
 #include "base/Clock.h"
 #include "base/DateTimeText.h"
 #include "base/ErrorReport.h"
+#include "base/IniFile.h"
 #include "base/Money.h"
 #include "base/MoneyRules.h"
 #include "data/Table.h"

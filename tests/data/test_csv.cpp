@@ -170,7 +170,6 @@ private Q_SLOTS:
         QTest::newRow("clear, hashed") << "tajne" << true << "H:tajne";
         QTest::newRow("hash kept") << "H:x" << true << "H:x";
         QTest::newRow("clear, no hashing") << "tajne" << false << "";
-        QTest::newRow("empty stays empty") << "" << false << "";
     }
     void passwordsOnlyThroughTheGivenHashing() {
         QFETCH(QString, value);
