@@ -160,7 +160,8 @@ std::optional<Money> Money::roundToHalf(long double x, RoundVariant variant) {
     if (!std::isfinite(x))
         return std::nullopt;
     const long double whole = std::trunc(x);
-    if (std::fabs(whole) >= static_cast<long double>(kMaxHalere / 100))
+    constexpr qint64 kMaxCrowns = kMaxHalere / 100;
+    if (std::fabs(whole) >= static_cast<long double>(kMaxCrowns))
         return std::nullopt;
     // The rounded decimal text in the current rounding mode, which is to nearest with halves to
     // even.

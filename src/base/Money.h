@@ -97,7 +97,9 @@ public:
     friend Money operator*(Money a, qint64 factor);
     friend Money operator*(qint64 factor, Money a) { return a * factor; }
     friend constexpr bool operator==(const Money&, const Money&) = default;
-    friend constexpr auto operator<=>(const Money&, const Money&) = default;
+    // clang-tidy 14 takes the defaulted comparison for a literal 0 used as a pointer
+    friend constexpr auto operator<=>(const Money&,
+                                      const Money&) = default; // NOLINT(modernize-use-nullptr)
 
 private:
     explicit constexpr Money(qint64 halere) : m_halere(halere) {}

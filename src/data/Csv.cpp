@@ -177,7 +177,7 @@ private:
 QString storedSecret(const QString& value, const PasswordHashing& passwords) {
     if (value.isEmpty() || (passwords.isHash && passwords.isHash(value)))
         return value;
-    const QString hash = passwords.hash ? passwords.hash(value) : QString();
+    QString hash = passwords.hash ? passwords.hash(value) : QString();
     if (hash.isEmpty())
         throw Error(QStringLiteral("heslo nelze zašifrovat."));
     return hash;
