@@ -137,7 +137,9 @@ QByteArray readLimited(const QString& path, qint64 limit) {
         throw Error(
             QStringLiteral("Soubor zálohy „%1“ nelze přečíst.").arg(QFileInfo(path).fileName()),
             f.errorString());
-    QByteArray bytes = f.read(limit + 1);
+    // Read what the file holds, plus one byte to notice growth: asking for the limit itself
+    // would allocate it for every small file.
+    QByteArray bytes = f.read(std::min(f.size(), limit) + 1);
     if (bytes.size() > limit)
         throw Error(
             QStringLiteral("Soubor zálohy „%1“ je příliš velký.").arg(QFileInfo(path).fileName()));
