@@ -159,16 +159,18 @@ QString Money::plainText(QChar separator, int minDecimals) const {
 std::optional<Money> Money::roundToHalf(long double x, RoundVariant variant) {
     if (!std::isfinite(x))
         return std::nullopt;
-    const long double whole = std::trunc(x);
     constexpr qint64 kMaxCrowns = kMaxHalere / 100;
-    if (std::fabs(whole) >= static_cast<long double>(kMaxCrowns))
+    if (std::fabs(std::trunc(x)) >= static_cast<long double>(kMaxCrowns - 1))
         return std::nullopt;
-    // The rounded decimal text in the current rounding mode, which is to nearest with halves to
-    // even.
-    const long double scale = static_cast<long double>(power10(digitDecimals(variant)));
-    const long double scaled = std::nearbyint(std::fabs(x) * scale);
-    const int digit = static_cast<int>(std::fmod(scaled, scale) / (scale / 10));
-    return Money(static_cast<qint64>(whole) * 100 + digitTable(variant)[digit] * 10);
+    // A floating amount stands for the decimal amount nearest to it: 100 x 1.05 is 104.99999…
+    // in binary but 105 exactly, and cutting the binary value would lose a whole crown. Six
+    // decimals are more than any rate times days carries, fewer than the binary error reaches.
+    int decimals = 6;
+    while (decimals > 0 && std::fabs(x) * static_cast<long double>(power10(decimals)) >= 9e18L)
+        --decimals;
+    const auto scaled =
+        static_cast<qint64>(std::llroundl(x * static_cast<long double>(power10(decimals))));
+    return roundToHalf(scaled, decimals, variant);
 }
 
 Money Money::roundToHalf(qint64 scaled, int decimals, RoundVariant variant) {
@@ -211,11 +213,11 @@ QList<HalfCrownStep> Money::halfCrownSteps(RoundVariant variant, int decimals) {
 }
 
 Money Money::withVat(qint64 ratePercent, RoundVariant variant) const {
-    const std::optional<Money> gross =
-        roundToHalf(WithVat(toLongDouble(), static_cast<long double>(ratePercent)), variant);
-    if (!gross)
+    // Exact: haléře times (100 + rate) are ten-thousandths of a crown.
+    qint64 product = 0;
+    if (__builtin_mul_overflow(m_halere, 100 + ratePercent, &product))
         outOfRange(QStringLiteral("%1 + %2 %").arg(m_halere).arg(ratePercent));
-    return *gross;
+    return roundToHalf(product, 4, variant);
 }
 
 Money Money::operator-() const {

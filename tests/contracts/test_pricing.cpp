@@ -117,6 +117,12 @@ void TestPricing::compute_data() {
         << QList<double>{0, 400, 0, 0, 0, 0, 40, 440} << "440,0"
         << "0,0"
         << "523,5";
+    // 1.05 has no exact binary form: 100 x 1.05 must still give 105, not 104.
+    QTest::newRow("weekend 100 at 5 %")
+        << QChar('V') << at("07.03.2008 16:00") << at("10.03.2008 08:00") << Rates{0, 100} << 5
+        << QList<double>{100, 0, 0, 0, 0, 0, 0, 100} << "100,0"
+        << "0,0"
+        << "105,0";
     // Price rounding digits 4 and 8 on one day at a given day rate.
     QTest::newRow("123.40 rounds up to 123.50")
         << QChar('N') << start << at("06.03.2008 10:00") << Rates{123.40} << 0

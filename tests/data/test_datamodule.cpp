@@ -327,6 +327,10 @@ private Q_SLOTS:
         QTest::newRow("discount") << "900"
                                   << "-50"
                                   << "19" << 850.0 << 1011.5 << 0.0 << 161.5;
+        // 1.05 is inexact in binary; the total is still 105 crowns.
+        QTest::newRow("100 at 5") << "100"
+                                  << "0"
+                                  << "5" << 100.0 << 105.0 << 0.0 << 5.0;
         QTest::newRow("no VAT value") << "100"
                                       << ""
                                       << "" << 100.0 << 100.0 << 0.0 << 0.0;

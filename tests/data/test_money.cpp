@@ -110,6 +110,10 @@ void TestMoney::priceWithVat_data() {
     QTest::newRow("price 19 %") << 0.1 << 19 << int(RoundVariant::Vat) << 0.0;
     // The half crown is added to a negative amount too: -60.5 cut to -60, then + 0.5.
     QTest::newRow("negative") << -50.0 << 21 << int(RoundVariant::Contract) << -59.5;
+    // Binary 1.05 is below 1.05: the product 104.99999… stands for 105.
+    QTest::newRow("5 % of 100") << 100.0 << 5 << int(RoundVariant::Contract) << 105.0;
+    QTest::newRow("5 % of 100, price") << 100.0 << 5 << int(RoundVariant::Vat) << 105.0;
+    QTest::newRow("15 % of 20") << 20.0 << 15 << int(RoundVariant::Cash) << 23.0;
 }
 
 void TestMoney::priceWithVat() {
@@ -533,6 +537,7 @@ void TestMoney::arithmeticKeepsEveryHaler() {
 
     // VAT by the WithVat rule, rounded by the caller's variant.
     QCOMPARE(Money::fromCrowns(100).withVat(21, RoundVariant::Contract), Money::fromCrowns(121));
+    QCOMPARE(Money::fromCrowns(100).withVat(5, RoundVariant::Vat), Money::fromCrowns(105));
     QCOMPARE(h(10370).withVat(19, RoundVariant::Cash), h(12350));
     QCOMPARE(Money::fromCrowns(-50).withVat(21, RoundVariant::Contract), h(-5950));
     QVERIFY_THROWS_EXCEPTION(Error, h(kMax).withVat(21, RoundVariant::Vat));
