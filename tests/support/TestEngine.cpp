@@ -7,8 +7,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <memory>
+#include <optional>
 
 namespace vrn::testengine {
 
@@ -22,6 +27,66 @@ std::unique_ptr<PgCluster>& cluster() {
 int& databaseSerial() {
     static int n = 0;
     return n;
+}
+
+// The cluster a ctest run keeps for all its server runs (pg_shared), when there is one.
+struct SharedCluster {
+    QString socketDir;
+    int port = 0;
+    QStringList created; // dropped again when the test ends
+};
+
+std::optional<SharedCluster>& shared() {
+    static std::optional<SharedCluster> s = []() -> std::optional<SharedCluster> {
+        QFile f(qEnvironmentVariable("VRN_TEST_SHARED_CLUSTER"));
+        if (f.fileName().isEmpty() || !f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+        if (lines.size() < 3 || !PgCluster::isProcessRunning(lines.at(2).toLongLong()))
+            return std::nullopt;
+        return SharedCluster{lines.at(0), lines.at(1).toInt(), {}};
+    }();
+    return s;
+}
+
+QString quotedName(QString name) {
+    return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Runs statements on the shared cluster's maintenance database.
+bool onShared(const QStringList& statements, QString* error) {
+    const SharedCluster& c = *shared();
+    const QString name = QStringLiteral("vrn_testengine_admin");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(c.socketDir);
+        db.setPort(c.port);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setUserName(PgCluster::userName());
+        ok = db.open();
+        if (!ok && error)
+            *error = db.lastError().text();
+        for (const QString& sql : statements) {
+            if (!ok)
+                break;
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            if (!ok && error)
+                *error = q.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+void dropSharedDatabases() {
+    QStringList drops;
+    for (const QString& name : std::as_const(shared()->created))
+        drops << QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quotedName(name));
+    shared()->created.clear();
+    if (!drops.isEmpty())
+        onShared(drops, nullptr);
 }
 
 PgCluster& runningCluster() {
@@ -48,9 +113,22 @@ bool serverRun() {
 }
 
 QString freshServerDatabase() {
+    QString error;
+    if (shared()) {
+        // Other test programs use the same cluster at the same time.
+        const QString name = QStringLiteral("t%1_%2")
+                                 .arg(QCoreApplication::applicationPid())
+                                 .arg(++databaseSerial());
+        if (!onShared({QStringLiteral("CREATE DATABASE %1").arg(quotedName(name))}, &error))
+            throw Error(QStringLiteral("Test database %1 was not created: %2").arg(name, error));
+        if (shared()->created.isEmpty())
+            qAddPostRoutine(stopServer);
+        shared()->created << name;
+        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
+            .arg(shared()->socketDir, QString::number(shared()->port), name, PgCluster::userName());
+    }
     PgCluster& c = runningCluster();
     const QString name = QStringLiteral("t%1").arg(++databaseSerial());
-    QString error;
     if (!c.createDatabase(name, &error))
         throw Error(QStringLiteral("Test database %1 was not created: %2").arg(name, error));
     return c.connectionString(name);
@@ -67,6 +145,8 @@ void prepareProgramDir(const QString& programDir) {
 }
 
 void stopServer() {
+    if (shared())
+        dropSharedDatabases();
     if (auto& c = cluster()) {
         c->stop();
         c.reset();

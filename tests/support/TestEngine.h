@@ -9,9 +9,11 @@ namespace vrn::testengine {
 bool serverRun();
 
 // Makes a fresh program directory use the engine under test. On a server run it creates a new
-// empty database on one throwaway cluster shared by the whole test process and writes the
-// directory's DATABAZE.INI naming it. Fails the test (throws) when no cluster starts: a server
-// run must never pass by running on the embedded engine.
+// empty database and writes the directory's DATABAZE.INI naming it. The database lives on the
+// cluster ctest keeps for the whole run (VRN_TEST_SHARED_CLUSTER names its file), or else on
+// a throwaway cluster of this test process; either way it is gone when the test ends. Fails the
+// test (throws) when no cluster starts: a server run must never pass by running on the embedded
+// engine.
 void prepareProgramDir(const QString& programDir);
 
 // The connection string of a fresh empty database on the shared cluster (server runs and
