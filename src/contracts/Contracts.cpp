@@ -426,6 +426,10 @@ std::optional<int> parseDueDays(const QString& text) {
     return t.toInt();
 }
 
+QString dueDaysRefusal() {
+    return QStringLiteral("Je třeba zadat platné celé číslo v rozsahu 0-999 dní!");
+}
+
 QString priceBeforeDiscountText(const QString& priceText, const QString& discountText) {
     const std::optional<Money> price = Money::parse(priceText, AmountSyntax::Decimal);
     const std::optional<Money> discount = Money::parse(discountText, AmountSyntax::Decimal);
@@ -561,7 +565,7 @@ void storeNewContract(Database& db, const QString& number, const ContractDocumen
 InvoiceResult issueInvoice(Database& db, const QString& contractNumber, const ContractDocument& doc,
                            int dueDays, const QString& user, const QDateTime& now) {
     if (dueDays < 0 || dueDays > 999)
-        throw Error(QStringLiteral("Je třeba zadat platné celé číslo v rozsahu 0-999 dní!"));
+        throw Error(dueDaysRefusal());
     if (contractNumber.trimmed().isEmpty())
         throw Error(
             QStringLiteral("Nelze zjistit nové číslo faktury, nebude se pokračovat v tisku!"));

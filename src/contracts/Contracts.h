@@ -75,6 +75,8 @@ QString nextBillingMode(const QString& modeText);
 QString invoiceNumberFor(const QString& contractNumber);
 // The due days as typed: a whole number 0–999 of at most three characters, after trimming.
 std::optional<int> parseDueDays(const QString& text);
+// The refusal of due days that parseDueDays does not accept.
+QString dueDaysRefusal();
 // The price before the discount (LabCenaPronNorm): the price text minus the discount text,
 // computed exactly, without trailing zeros ("113,3", "150"); "0" when either is not a number.
 QString priceBeforeDiscountText(const QString& priceText, const QString& discountText);

@@ -386,7 +386,7 @@ void TFormSmlouvy::IssueInvoice() {
             dueDays = *days;
             break;
         }
-        m_dialogs.error(QStringLiteral("Je třeba zadat platné celé číslo v rozsahu 0-999 dní!"));
+        m_dialogs.error(dueDaysRefusal());
     }
     if (const QString problem = m_draft.invoiceNumberProblem(); !problem.isEmpty()) {
         m_dialogs.error(problem);
