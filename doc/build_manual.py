@@ -89,10 +89,10 @@ def build(out_pdf, out_html=None):
     doc = ('<!DOCTYPE html><html lang="cs"><head><meta charset="utf-8">'
            '<title>VRN – návod k obsluze</title></head><body>%s%s<main>%s</main></body></html>'
            % (cover, toc_html(md.toc_tokens), body))
+    os.makedirs(os.path.dirname(os.path.abspath(out_pdf)), exist_ok=True)
     if out_html:
         with open(out_html, "w", encoding="utf-8") as f:
             f.write(doc)
-    os.makedirs(os.path.dirname(os.path.abspath(out_pdf)), exist_ok=True)
     tmp = out_pdf + ".part"
     weasyprint.HTML(string=doc, base_url=SOURCE + "/").write_pdf(
         tmp, stylesheets=[weasyprint.CSS(filename=os.path.join(HERE, "manual.css"))])

@@ -58,8 +58,7 @@ def main(argv):
     check(pages >= 10, "the manual has %d pages" % pages)
 
     # Page by page text; the table of contents is on the pages after the cover.
-    page_text = [tool("pdftotext", "-layout", "-f", str(n), "-l", str(n), pdf, "-")
-                 for n in range(1, pages + 1)]
+    page_text = tool("pdftotext", "-layout", pdf, "-").split("\f")
     toc = "\n".join(t for t in page_text[1:4] if "Obsah" in t or "...." in t)
     check("Obsah" in toc, "a table of contents ('Obsah') follows the cover")
     for title in chapters:
