@@ -375,7 +375,7 @@ void TFormVRN::mnuVkladClick() {
 }
 
 QString TFormVRN::manualPath() const {
-    const QString beside = QDir(m_programDir).filePath(QStringLiteral("Návod/Návod.pdf"));
+    QString beside = QDir(m_programDir).filePath(QStringLiteral("Návod/Návod.pdf"));
     if (QFileInfo(beside).isFile())
         return beside;
     if (!installedManual.isEmpty() && QFileInfo(installedManual).isFile())
