@@ -7,11 +7,15 @@
 #include "widgets/MenuDrawing.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vrn;
@@ -30,6 +34,8 @@ private slots:
     void menuMeasure();
     void menuDrawing_data();
     void menuDrawing();
+    void manualLookup_data();
+    void manualLookup();
 };
 
 void TestFormVRN::initialStates_data() {
@@ -221,6 +227,62 @@ void TestFormVRN::menuDrawing() {
         QCOMPARE(img.pixelColor(30, 15), QColor(255, 170, 136)); // selection outline
     if (separator)
         QCOMPARE(img.pixelColor(100, 5), QColor(Qt::gray));
+}
+
+void TestFormVRN::manualLookup_data() {
+    QTest::addColumn<bool>("beside");    // Návod/Návod.pdf in the program directory
+    QTest::addColumn<bool>("installed"); // the installed copy
+    QTest::addColumn<QString>("opens");  // which copy is opened: "beside", "installed" or none
+    QTest::newRow("beside wins over installed") << true << true << "beside";
+    QTest::newRow("beside alone") << true << false << "beside";
+    QTest::newRow("installed when none beside") << false << true << "installed";
+    QTest::newRow("neither: told so") << false << false << "";
+}
+
+void TestFormVRN::manualLookup() {
+    QFETCH(bool, beside);
+    QFETCH(bool, installed);
+    QFETCH(QString, opens);
+    QTemporaryDir tmp;
+    const QString programDir = tmp.filePath(QStringLiteral("program")) + QLatin1Char('/');
+    const QString besideFile = programDir + QStringLiteral("Návod/Návod.pdf");
+    const QString installedFile = tmp.filePath(QStringLiteral("share/vrn/Návod/Návod.pdf"));
+    QVERIFY(QDir().mkpath(programDir));
+    // A folder of the manual's name is no manual.
+    if (!beside)
+        QVERIFY(QDir().mkpath(besideFile));
+    for (const QString& f :
+         {beside ? besideFile : QString(), installed ? installedFile : QString()}) {
+        if (f.isEmpty())
+            continue;
+        QVERIFY(QDir().mkpath(QFileInfo(f).path()));
+        QFile pdf(f);
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+    }
+
+    ScriptedDialogs dialogs;
+    AppWindows windows;
+    TFormVRN form(programDir, dialogs, windows);
+    // The build points the lookup at the installation's data folder.
+    QVERIFY(QDir::isAbsolutePath(form.installedManual));
+    QVERIFY(form.installedManual.endsWith(QStringLiteral("/vrn/Návod/Návod.pdf")));
+    form.installedManual = installedFile;
+    QList<QUrl> opened;
+    form.openUrl = [&](const QUrl& u) { opened << u; };
+    const QString expected = opens == QStringLiteral("beside")      ? besideFile
+                             : opens == QStringLiteral("installed") ? installedFile
+                                                                    : QString();
+    if (expected.isEmpty())
+        dialogs.expectMessage(MessageKind::Warning,
+                              QStringLiteral("Návod k programu není nainstalován.\n\n"
+                                             "Program ho hledal v souborech:\n%1\n%2")
+                                  .arg(besideFile, installedFile));
+    form.Npovda2->trigger();
+    dialogs.verify();
+    QCOMPARE(form.manualPath(), expected);
+    QCOMPARE(opened,
+             expected.isEmpty() ? QList<QUrl>() : QList<QUrl>{QUrl::fromLocalFile(expected)});
 }
 
 QTEST_MAIN(TestFormVRN)

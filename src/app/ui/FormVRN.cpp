@@ -28,6 +28,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QLabel>
 #include <QMenu>
@@ -52,7 +54,9 @@ TFormVRN::TFormVRN(const QString& programDir, Dialogs& dialogs, AppWindows& wind
     : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowMinimizeButtonHint | Qt::WindowContextHelpButtonHint |
                               Qt::WindowCloseButtonHint),
-      m_programDir(programDir), m_dialogs(dialogs), m_windows(windows) {
+      installedManual(QStringLiteral(VRN_INSTALL_DATADIR "/vrn/Návod/Návod.pdf")),
+      openUrl([](const QUrl& u) { QDesktopServices::openUrl(u); }), m_programDir(programDir),
+      m_dialogs(dialogs), m_windows(windows) {
     setObjectName(QStringLiteral("FormVRN"));
     setWindowTitle(QStringLiteral("Varnelka zboží..."));
     setToolTip(QStringLiteral("Hlavní formulář aplikace"));
@@ -371,12 +375,27 @@ void TFormVRN::mnuVkladClick() {
 }
 
 QString TFormVRN::manualPath() const {
-    return m_programDir + QStringLiteral("Návod/Návod.pdf");
+    QString beside = QDir(m_programDir).filePath(QStringLiteral("Návod/Návod.pdf"));
+    if (QFileInfo(beside).isFile())
+        return beside;
+    if (!installedManual.isEmpty() && QFileInfo(installedManual).isFile())
+        return installedManual;
+    return {};
 }
 
 void TFormVRN::Npovda2Click() {
-    // A missing manual or viewer is not reported.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(manualPath()));
+    const QString path = manualPath();
+    if (path.isEmpty()) {
+        m_dialogs.warning(
+            QStringLiteral("Návod k programu není nainstalován.\n\nProgram ho hledal v souborech:"
+                           "\n%1\n%2")
+                .arg(QDir(m_programDir).filePath(QStringLiteral("Návod/Návod.pdf")),
+                     installedManual));
+        return;
+    }
+    // As before, a desktop without a PDF viewer is not reported.
+    if (openUrl)
+        openUrl(QUrl::fromLocalFile(path));
 }
 
 void TFormVRN::Odatabzovmstroji1Click() {

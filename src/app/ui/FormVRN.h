@@ -8,6 +8,7 @@
 class QAction;
 class QMenu;
 class QPushButton;
+class QUrl;
 class QWidget;
 
 namespace vrn {
@@ -64,7 +65,12 @@ public:
     std::vector<std::function<void()>> closeSteps;
     std::function<void()> reportError;
 
-    // The manual's path and the last result of opening it (tests).
+    // The manual installed with the program, looked for when the program directory has none.
+    QString installedManual;
+    // Opens the manual's file in the desktop's viewer; tests replace it.
+    std::function<void(const QUrl&)> openUrl;
+    // The manual to open: the program directory's, else the installed one; empty when neither
+    // exists.
     QString manualPath() const;
 
 public slots:
