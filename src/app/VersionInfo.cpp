@@ -2,6 +2,7 @@
 
 #include "app/Revision.h" // written by the build
 #include "base/CzechText.h"
+#include "base/ProgramDir.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -65,7 +66,12 @@ QString revisionText(const VersionInfo& v) {
 }
 
 QString changeListPath(const QString& programDir, const QString& programFilePath) {
-    return programDir + QFileInfo(programFilePath).completeBaseName() + QStringLiteral(".zme");
+    const QFileInfo program(programFilePath);
+    const QString name = program.completeBaseName() + QStringLiteral(".zme");
+    if (QFileInfo::exists(programDir + name))
+        return programDir + name;
+    const QString installed = installedDataDir(program.absolutePath()) + name;
+    return QFileInfo::exists(installed) ? installed : programDir + name;
 }
 
 QStringList loadChangeList(const QString& path) {

@@ -44,7 +44,9 @@ QString revisionText(const VersionInfo& v);
 // "Soubor \"<path>\" nenalezen!" when it cannot be read.
 QStringList loadChangeList(const QString& path);
 
-// ProgramDir + the program file's base name + ".zme".
+// The change list is named like the program file with ".zme": the program directory's copy
+// when there is one (a build tree keeps it beside the program), else the installed one. When
+// neither exists, the program directory's path, which the window names as missing.
 QString changeListPath(const QString& programDir, const QString& programFilePath);
 
 } // namespace vrn

@@ -6,6 +6,9 @@
 
 #include <unistd.h>
 
+// VRN_DATA_FROM_BIN: the install rules' data folder relative to their bin folder, given by the
+// build ("../share/vrn").
+
 namespace vrn {
 
 QString withTrailingSlash(const QString& dir) {
@@ -18,7 +21,7 @@ QString resolveProgramDir(const QString& applicationDir) {
     const QByteArray env = qgetenv("VRN_HOME");
     if (!env.isEmpty())
         return withTrailingSlash(QDir(QString::fromLocal8Bit(env)).absolutePath());
-    if (!applicationDir.isEmpty()) {
+    if (!applicationDir.isEmpty() && !isInstalledProgramDir(applicationDir)) {
         const QByteArray native = QFile::encodeName(applicationDir);
         if (::access(native.constData(), W_OK) == 0)
             return withTrailingSlash(QDir(applicationDir).absolutePath());
@@ -27,6 +30,15 @@ QString resolveProgramDir(const QString& applicationDir) {
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
     return withTrailingSlash(base + QStringLiteral("/vrn"));
+}
+
+QString installedDataDir(const QString& applicationDir) {
+    return withTrailingSlash(
+        QDir::cleanPath(applicationDir + QLatin1Char('/') + QStringLiteral(VRN_DATA_FROM_BIN)));
+}
+
+bool isInstalledProgramDir(const QString& applicationDir) {
+    return QFileInfo(installedDataDir(applicationDir)).isDir();
 }
 
 } // namespace vrn

@@ -2,7 +2,9 @@
 #include "app/ui/FormAbout.h"
 #include "base/CzechText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +24,8 @@ private slots:
     void revision();
     void versionPanel();
     void changeListEachShowing();
+    void changeListLookup_data();
+    void changeListLookup();
     void shippedChangeList();
 };
 
@@ -113,6 +117,43 @@ void TestFormAbout::changeListEachShowing() {
     about.show(); // read again on every showing
     QCOMPARE(about.lbZmeny->count(), 2);
     QCOMPARE(about.lbZmeny->item(1)->text(), QStringLiteral("1.1 oprava tisku faktur"));
+}
+
+void TestFormAbout::changeListLookup_data() {
+    // Under a temporary root: the program file bin/vrn, the program directory data/, the
+    // installed copy share/vrn/vrn.zme.
+    QTest::addColumn<bool>("inProgramDir");
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("program directory first") << true << true << "data/vrn.zme";
+    QTest::newRow("else the installed one") << false << true << "share/vrn/vrn.zme";
+    QTest::newRow("neither: the program directory's") << false << false << "data/vrn.zme";
+}
+
+void TestFormAbout::changeListLookup() {
+    QFETCH(bool, inProgramDir);
+    QFETCH(bool, installed);
+    QFETCH(QString, expected);
+    QTemporaryDir tmp;
+    const QString root = tmp.path() + QLatin1Char('/');
+    const auto put = [&root](const QString& path) {
+        QVERIFY(QDir().mkpath(QFileInfo(root + path).path()));
+        QFile f(root + path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(path.toLatin1());
+    };
+    if (inProgramDir)
+        put(QStringLiteral("data/vrn.zme"));
+    if (installed)
+        put(QStringLiteral("share/vrn/vrn.zme"));
+    const QString programDir = root + QStringLiteral("data/");
+    const QString programFile = root + QStringLiteral("bin/vrn");
+    QCOMPARE(changeListPath(programDir, programFile), root + expected);
+    // The window reads the same file (or names it as missing).
+    TFormAbout about(programDir, programFile);
+    about.show();
+    const QString first = about.lbZmeny->item(0)->text();
+    QVERIFY2(first == expected || first.contains(root + expected), qPrintable(first));
 }
 
 // The build puts the changes file beside the program, where the window looks for it.

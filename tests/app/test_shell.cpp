@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -140,6 +142,11 @@ void TestShell::startUpInOrder() {
     TFormVRN* main = env.shell->mainWindow();
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Varnelka průmyslového zboží"));
     QCOMPARE(main->windowTitle(), QStringLiteral("Varnelka zboží..."));
+    // The desktop entry the windows belong to, and the icon the package installs in its sizes.
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("cz.vrn.Vrn"));
+    const QList<QSize> iconSizes{{48, 48}, {64, 64}, {128, 128}, {256, 256}};
+    QCOMPARE(main->windowIcon().availableSizes(), iconSizes);
+    QCOMPARE(env.shell->loginWindow()->windowIcon().availableSizes(), iconSizes);
     QVERIFY(main->isVisible());
     QVERIFY(env.shell->loginWindow()->isVisible());
     QCOMPARE(env.shell->loginWindow()->state.level, 0);

@@ -14,8 +14,8 @@
 namespace vrn {
 
 TFormAbout::TFormAbout(const QString& programDir, const QString& programFilePath, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint),
-      m_changesPath(changeListPath(programDir, programFilePath)) {
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_programDir(programDir),
+      m_programFile(programFilePath) {
     setObjectName(QStringLiteral("FormAbout"));
     setWindowTitle(QStringLiteral("O programu...."));
     auto* layout = new QVBoxLayout(this);
@@ -100,7 +100,7 @@ void TFormAbout::fillVersion(const VersionInfo& v) {
 void TFormAbout::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     lbZmeny->clear();
-    lbZmeny->addItems(loadChangeList(m_changesPath));
+    lbZmeny->addItems(loadChangeList(changeListPath(m_programDir, m_programFile)));
     centerOnScreen(this);
 }
 

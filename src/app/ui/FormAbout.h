@@ -35,7 +35,8 @@ protected:
 private:
     void fillVersion(const VersionInfo& v);
 
-    QString m_changesPath;
+    QString m_programDir;
+    QString m_programFile;
     QList<QPair<QString, QLabel*>> m_values;
 };
 

@@ -22,6 +22,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QWindow>
 
 namespace vrn {
 
@@ -51,6 +53,24 @@ void VrnShell::create(const StartupRow& row) {
     m_created.append(w);
 }
 
+void setDesktopIdentity() {
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
+    QApplication::setWindowIcon(programIcon());
+    // X11 takes the window class from the application name when the first window is made and
+    // keeps it; the desktop entry's StartupWMClass needs the plain program name there, not the
+    // Czech title the program sets after this.
+    QApplication::setApplicationName(QString::fromLatin1(kWindowClass));
+    QWindow first;
+    first.create();
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (const int size : {48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/cz.vrn.Vrn-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 bool VrnShell::start() {
     // Everything the program writes from now on is the account's own; what an older version
     // left readable to others is narrowed once, and Error.log says so.
@@ -62,6 +82,7 @@ bool VrnShell::start() {
         appendErrorLog(m_programDir, tightenedNote(changed, m_clock.now()));
     // A marker left by a crash of a previous run is cleared first.
     clearStaleErrorMarker(m_programDir, m_programFile);
+    setDesktopIdentity();
     QApplication::setApplicationName(QStringLiteral("Varnelka průmyslového zboží"));
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
         installEnterPressesButtons(*app);

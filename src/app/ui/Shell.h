@@ -9,7 +9,20 @@
 #include <functional>
 #include <memory>
 
+class QIcon;
+
 namespace vrn {
+
+// The desktop entry's name without ".desktop", also the icon's name in the theme.
+inline constexpr char kDesktopId[] = "cz.vrn.Vrn";
+// The window class the desktop entry names in StartupWMClass.
+inline constexpr char kWindowClass[] = "vrn";
+
+// The program's icon, in the sizes the package installs into the icon theme.
+QIcon programIcon();
+
+// Tells the desktop which entry and icon the program's windows belong to.
+void setDesktopIdentity();
 
 class BuiltinPasswords;
 class Clock;
