@@ -349,9 +349,12 @@ QString PgCluster::logTail() const {
 }
 
 QString PgCluster::connectionString(const QString& dbname) const {
+    return connectionString(socketDir(), m_port, dbname);
+}
+
+QString PgCluster::connectionString(const QString& socketDir, int port, const QString& dbname) {
     return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-        .arg(connValue(socketDir()), QString::number(m_port), connValue(dbname),
-             connValue(userName()));
+        .arg(connValue(socketDir), QString::number(port), connValue(dbname), connValue(userName()));
 }
 
 QSqlDatabase PgCluster::open(const QString& connectionName, const QString& dbname, QString* error) {

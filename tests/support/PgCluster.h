@@ -53,6 +53,8 @@ public:
 
     // libpq form, e.g. "host=/tmp/vrn-pg-Ab12Cd port=41234 dbname=vrn user=vrn".
     QString connectionString(const QString& dbname) const;
+    // The same for a cluster started elsewhere (the one ctest shares among its tests).
+    static QString connectionString(const QString& socketDir, int port, const QString& dbname);
     bool createDatabase(const QString& name, QString* error = nullptr);
     // A QPSQL connection on dbname, registered under connectionName and opened. Invalid (with
     // *error) when it does not open. stop() removes it, so drop every copy before that.

@@ -124,8 +124,7 @@ QString freshServerDatabase() {
         if (shared()->created.isEmpty())
             qAddPostRoutine(stopServer);
         shared()->created << name;
-        return QStringLiteral("host=%1 port=%2 dbname=%3 user=%4")
-            .arg(shared()->socketDir, QString::number(shared()->port), name, PgCluster::userName());
+        return PgCluster::connectionString(shared()->socketDir, shared()->port, name);
     }
     PgCluster& c = runningCluster();
     const QString name = QStringLiteral("t%1").arg(++databaseSerial());
