@@ -3,7 +3,6 @@
 #include "base/Dialogs.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QWidget>
 
 namespace vrn {
@@ -24,9 +23,7 @@ bool isEnter(const QKeyEvent& key) {
 } // namespace
 
 ScanDetector::ScanDetector(QWidget* window) : QObject(window), m_window(window) {
-    auto steady = std::make_shared<QElapsedTimer>();
-    steady->start();
-    m_clock = [steady] { return steady->elapsed(); };
+    m_clock = [](const QKeyEvent& key) { return qint64(key.timestamp()); };
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ScanDetector::flush);
     // On the application: keys go to whichever control of the window has the focus.
@@ -48,8 +45,12 @@ void ScanDetector::setIntervalEverywhere(int ms) {
             d->setInterval(ms);
 }
 
-void ScanDetector::setClock(std::function<qint64()> clock) {
+void ScanDetector::setClock(std::function<qint64(const QKeyEvent&)> clock) {
     m_clock = std::move(clock);
+}
+
+void ScanDetector::setCodeForm(std::function<bool(const QString&)> isCode) {
+    m_isCode = std::move(isCode);
 }
 
 QString ScanDetector::normalized(const QString& typed) {
@@ -98,16 +99,23 @@ bool ScanDetector::eventFilter(QObject* watched, QEvent* event) {
     if (m_replaying || event->type() != QEvent::KeyPress || !inWindow(watched))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const qint64 now = m_clock();
+    const qint64 now = m_clock(*key);
+    if (now == 0) {
+        flush();
+        return false;
+    }
     const bool quick = !m_held.empty() && now - m_last <= m_interval;
     if (isEnter(*key)) {
         if (quick && static_cast<int>(m_held.size()) >= MinLength) {
             QString typed;
             for (const HeldKey& k : m_held)
                 typed += k.text;
-            forget();
-            emit scanned(normalized(typed));
-            return true;
+            const QString code = normalized(typed);
+            if (!m_isCode || m_isCode(code)) {
+                forget();
+                emit scanned(code);
+                return true;
+            }
         }
         flush();
         return false;

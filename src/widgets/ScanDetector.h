@@ -36,8 +36,13 @@ public:
     int interval() const { return m_interval; }
     // A new interval for the detectors of every window (the settings were saved).
     static void setIntervalEverywhere(int ms);
-    // The time keys arrive at, in milliseconds; a steady clock unless a test sets its own.
-    void setClock(std::function<qint64()> clock);
+    // The time a key arrived at, in milliseconds: the event's own time stamp unless a test
+    // sets another clock. A key without a time (0) came from no keyboard, but from the program
+    // or a test, and passes straight through.
+    void setClock(std::function<qint64(const QKeyEvent&)> clock);
+    // What a scan must look like (after the layout mapping); a fast burst of any other text
+    // ended by Enter is typing (a date typed by a tool). Without it every burst is a scan.
+    void setCodeForm(std::function<bool(const QString&)> isCode);
 
     // Hands the held keys on now (a test's stand-in for the pause that would do it).
     void flush();
@@ -64,7 +69,8 @@ private:
     void forget();
 
     QPointer<QWidget> m_window;
-    std::function<qint64()> m_clock;
+    std::function<qint64(const QKeyEvent&)> m_clock;
+    std::function<bool(const QString&)> m_isCode;
     int m_interval = 30;
     std::vector<HeldKey> m_held;
     qint64 m_last = 0;

@@ -25,7 +25,7 @@ const QString kOnStock = QStringLiteral("Na skladě");
 void keys(ScanDetector* detector, QWidget* target, const QString& typed, qint64 step = 4,
           bool enter = true) {
     auto now = std::make_shared<qint64>(0);
-    detector->setClock([now, step] { return *now += step; });
+    detector->setClock([now, step](const QKeyEvent&) { return *now += step; });
     for (QChar c : typed)
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
     if (enter)
@@ -135,11 +135,9 @@ void TestScanning::goodsWindowRefusesUnknownCode() {
     t.setFiltered(true);
     t.last();
     const qint64 before = t.bookmark();
-    for (const QString& code : {QStringLiteral("99-1"), QStringLiteral("10-9"),
-                                QStringLiteral("ABC"), QStringLiteral("10-1-1")})
+    for (const QString& code : {QStringLiteral("99-1"), QStringLiteral("10-9")})
         fx.script.expectMessage(MessageKind::Error, unknownCode(code));
-    for (const QString& code : {QStringLiteral("99-1"), QStringLiteral("10-9"),
-                                QStringLiteral("ABC"), QStringLiteral("10-1-1")})
+    for (const QString& code : {QStringLiteral("99-1"), QStringLiteral("10-9")})
         keys(fx.sklad->scanner(), fx.sklad->GridSklad, code);
     QCOMPARE(fx.problems(), QString());
     QCOMPARE(t.bookmark(), before);

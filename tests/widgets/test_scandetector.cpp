@@ -25,7 +25,7 @@ struct Window {
         layout->addWidget(field);
         layout->addWidget(other);
         detector.setInterval(30);
-        detector.setClock([this] {
+        detector.setClock([this](const QKeyEvent&) {
             now += step;
             return now;
         });
@@ -51,6 +51,8 @@ private slots:
     void typingByHandIsTyping();
     void pauseBeforeEnterIsTyping();
     void heldKeysLeaveAfterThePause();
+    void keysWithoutTimePassAtOnce();
+    void onlyTheCodeFormIsAScan();
     void otherWindowsAreNotWatched();
 };
 
@@ -127,10 +129,43 @@ void TestScanDetector::pauseBeforeEnterIsTyping() {
 // Without a following key the held keys go to their field when the interval is over.
 void TestScanDetector::heldKeysLeaveAfterThePause() {
     Window w;
-    w.detector.setClock([] { return qint64(0); });
+    w.detector.setClock([](const QKeyEvent&) { return qint64(1); });
     w.type(QStringLiteral("ab"));
     QCOMPARE(w.field->text(), QString());
     QTRY_COMPARE(w.field->text(), QStringLiteral("ab"));
+}
+
+// Keys the program or a test sends carry no time: they are never held.
+void TestScanDetector::keysWithoutTimePassAtOnce() {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    ScanDetector detector(&window);
+    window.show();
+    QSignalSpy returns(field, &QLineEdit::returnPressed);
+    QSignalSpy scans(&detector, &ScanDetector::scanned);
+    QTest::keyClicks(field, QStringLiteral("12-345"));
+    QCOMPARE(field->text(), QStringLiteral("12-345"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(returns.size(), 1);
+    QCOMPARE(scans.size(), 0);
+}
+
+// A tool typing a date fast and pressing Enter is typing when the window knows its codes.
+void TestScanDetector::onlyTheCodeFormIsAScan() {
+    Window w;
+    w.detector.setCodeForm([](const QString& code) { return code.contains(QLatin1Char('-')); });
+    QSignalSpy returns(w.field, &QLineEdit::returnPressed);
+    QSignalSpy scans(&w.detector, &ScanDetector::scanned);
+    w.type(QStringLiteral("31.02.2027"));
+    w.enter();
+    QCOMPARE(w.field->text(), QStringLiteral("31.02.2027"));
+    QCOMPARE(returns.size(), 1);
+    QCOMPARE(scans.size(), 0);
+    w.field->clear();
+    w.type(QStringLiteral("+ě=ščř"));
+    w.enter();
+    QCOMPARE(scans.size(), 1);
+    QCOMPARE(w.field->text(), QString());
 }
 
 void TestScanDetector::otherWindowsAreNotWatched() {

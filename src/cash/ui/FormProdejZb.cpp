@@ -104,6 +104,8 @@ TFormProdejZb::TFormProdejZb(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* s
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     m_scanner = new ScanDetector(this);
     m_scanner->setInterval(BarcodeSettings::load(dm.ProgramDir).scanInterval);
+    m_scanner->setCodeForm(
+        [](const QString& code) { return GoodsBarcode::parse(code).has_value(); });
     connect(m_scanner, &ScanDetector::scanned, this, &TFormProdejZb::scanned);
 
     centerOnScreen(this);

@@ -67,6 +67,8 @@ TFormSmlouvy::TFormSmlouvy(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* set
     m_scrollHandler = dm.tabSmlouvy->addAfterScroll([this](Table&) { fillDetail(); });
     m_scanner = new ScanDetector(this);
     m_scanner->setInterval(BarcodeSettings::load(dm.ProgramDir).scanInterval);
+    m_scanner->setCodeForm(
+        [](const QString& code) { return GoodsBarcode::parse(code).has_value(); });
     connect(m_scanner, &ScanDetector::scanned, this, &TFormSmlouvy::scanned);
 
     resizeToContents(this, QSize(736, 485));

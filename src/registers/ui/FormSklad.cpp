@@ -109,6 +109,8 @@ TFormSklad::TFormSklad(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* setup, 
     finishBuilding(QSize(900, 620));
     m_scanner = new ScanDetector(this);
     m_scanner->setInterval(BarcodeSettings::load(dm.ProgramDir).scanInterval);
+    m_scanner->setCodeForm(
+        [](const QString& code) { return GoodsBarcode::parse(code).has_value(); });
     connect(m_scanner, &ScanDetector::scanned, this, &TFormSklad::scanned);
     m_codesHandler = dm.tabKody->addAfterScroll([this](Table&) {
         // Browsing the codes browses the goods of each code.
