@@ -198,7 +198,7 @@ void TestFormParametry::labelsAndScanner() {
         QStringLiteral("Hodnota „x“ v poli „Horní okraj štítků [mm]:“ není celé číslo od 0 do 30, "
                        "program použije 0.\nHodnota „31“ v poli „Levý okraj štítků [mm]:“ není "
                        "celé číslo od 0 do 30, program použije 0.\nHodnota „4“ v poli „Interval "
-                       "kláves čtečky [ms]:“ není celé číslo od 5 do 200, program použije 30."));
+                       "čtečky [ms]:“ není celé číslo od 5 do 200, program použije 30."));
     form.Button4->click();
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     s = BarcodeSettings::load(fx.dir);

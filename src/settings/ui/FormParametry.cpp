@@ -173,7 +173,7 @@ TFormParametry::TFormParametry(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile*
     EdLevyOkrajStitku =
         labelled(ostatni, "EdLevyOkrajStitku", QStringLiteral("Levý okraj štítků [mm]:"), 2);
     EdIntervalCtecky =
-        labelled(ostatni, "EdIntervalCtecky", QStringLiteral("Interval kláves čtečky [ms]:"), 3);
+        labelled(ostatni, "EdIntervalCtecky", QStringLiteral("Interval čtečky [ms]:"), 3);
     ostatniLayout->addWidget(EdHorniOkrajStitku, 0, 0);
     ostatniLayout->addWidget(EdLevyOkrajStitku, 0, 1);
     ostatniLayout->addWidget(EdIntervalCtecky, 1, 0);
