@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     // The program directory's files hold personal data: the account's own from the start.
     vrn::makeFilesPrivate();
     // Reports lay out text, which needs the font system: a GUI application without a screen.
-    const bool fonts = argc > 1 && std::strcmp(argv[1], "report") == 0;
+    const bool fonts =
+        argc > 1 && (std::strcmp(argv[1], "report") == 0 || std::strcmp(argv[1], "labels") == 0);
     if (fonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::unique_ptr<QCoreApplication> app =

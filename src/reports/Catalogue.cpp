@@ -11,8 +11,10 @@
 #include "data/Table.h"
 #include "data/TransactionTypes.h"
 #include "datamodule/DataModule.h"
+#include "registers/GoodsBarcode.h"
 #include "report/TableDataSet.h"
 #include "reports/CatalogueLayouts.h"
+#include "reports/Code128.h"
 #include "reports/QrPayment.h"
 
 #include <QFileInfo>
@@ -165,6 +167,9 @@ const std::vector<SheetInfo>& infos() {
         {QStringLiteral("Sest_SeznamSmluv"), QStringLiteral("Seznam smluv"),
          QStringLiteral("DSSmlouvy"), QStringLiteral("Seznam smluv a faktur..."),
          QStringLiteral("Obory firem...")},
+        {QStringLiteral("Sest_StitkyZbozi"), QStringLiteral("Štítky zboží"),
+         QStringLiteral("DSSklad"), QStringLiteral("Štítky zboží..."),
+         QStringLiteral("Štítky zboží")},
     };
     return all;
 }
@@ -365,6 +370,7 @@ ReportCatalogue::ReportCatalogue(TDM& dm) : m_dm(dm) {
     build();
     attachHandlers();
     attachQrPayment();
+    buildGoodsLabels();
     setOpeningHours(OpeningHours::read(dm.ProgramDir + QStringLiteral("OtDoba.INI")));
 }
 
@@ -781,6 +787,90 @@ void ReportCatalogue::attachQrPayment() {
             caption->Caption = QStringLiteral("QR Platba");
         };
     }
+}
+
+namespace {
+const QString kLabelSheet = QStringLiteral("Sest_StitkyZbozi");
+// One label of the common 3 × 8 sheets: 70 × 37 mm in sheet pixels.
+constexpr int kLabelHeight = 140;
+constexpr int kLabelColumns = 3;
+} // namespace
+
+void ReportCatalogue::buildGoodsLabels() {
+    // Built here rather than in the layouts: the bars are drawn for each item.
+    auto s = std::make_unique<TTiskoveSestavy>();
+    s->Name = kLabelSheet;
+    const SheetInfo* si = info(kLabelSheet);
+    Q_ASSERT(si);
+    s->Tiskarna.setVelikost_Listu(TVexoPageSize::A4);
+    s->Tiskarna.setOrientace(poPortrait);
+    s->Tiskarna.Nadpis = si ? si->nadpis : QString();
+    s->Tiskarna.Sirka_sloupce = 26;
+    s->Okraje.setSloupce(kLabelColumns);
+    s->Okraje.setMezi_sloupci(0);
+    s->Zdroj_dat = dataSource(QStringLiteral("DSSklad"));
+    TPruhReportu* band = s->addBand(rbDetaily, kLabelHeight, QStringLiteral("PruhStitku"));
+
+    auto* description = band->add<TDBText>();
+    description->Name = QStringLiteral("DBPopisZbozi");
+    applyTextFormat(*description, QStringLiteral("centre, 12 px, bold, transparent"));
+    description->Font.Name = QStringLiteral("Arial");
+    description->DataSource = s->Zdroj_dat;
+    description->DataField = QStringLiteral("Popis");
+    auto* bars = band->add<TImage>();
+    bars->Name = QStringLiteral("ImgCarovyKod");
+    bars->Stretch = true;
+    auto* value = band->add<TLabel>();
+    value->Name = QStringLiteral("LabHodnotaKodu");
+    applyTextFormat(*value, QStringLiteral("centre, 15 px, transparent"));
+    auto* identity = band->add<TLabel>();
+    identity->Name = QStringLiteral("LabKodZbozi");
+    applyTextFormat(*identity, QStringLiteral("centre, 11 px, transparent"));
+    identity->Font.Name = QStringLiteral("Arial");
+
+    band->BeforeGenerate = [this, bars, value, identity](TPruhReportu*, bool) {
+        ReportDataSet* goods = dataSource(QStringLiteral("DSSklad"));
+        bars->Picture = ReportPicture();
+        value->Caption.clear();
+        identity->Caption.clear();
+        if (!goods || goods->eof())
+            return;
+        const GoodsBarcode key{
+            goods->value(goods->fieldIndex(QStringLiteral("Kod"))).toLongLong(),
+            goods->value(goods->fieldIndex(QStringLiteral("Ev_cislo"))).toLongLong()};
+        const Code128 code = Code128::encode(key.text());
+        bars->Picture.kind = ReportPicture::Metafile;
+        bars->Picture.picture = code128Picture(code, 400);
+        value->Caption = key.text();
+        identity->Caption =
+            QStringLiteral("Kód: %1   Ev. číslo: %2").arg(key.code).arg(key.evidenceNumber);
+    };
+    m_sheets.push_back(std::move(s));
+    setLabelMargins(0, 0);
+}
+
+void ReportCatalogue::setLabelMargins(int top, int left) {
+    TTiskoveSestavy* s = sheet(kLabelSheet);
+    if (!s)
+        return;
+    // The opposite margins give back what these take, so eight rows of three still fit and
+    // only the labels' inner margin nears the paper's edge.
+    s->Okraje.setHorni(top);
+    s->Okraje.setSpodni(-top);
+    s->Okraje.setLevy(left);
+    s->Okraje.setPravy(-left);
+    TPruhReportu* band = s->bands().front().get();
+    // Text and bars keep about 4 mm from the label's edges, where printers leave paper white.
+    const int inset = 15;
+    const int w = band->Width() - 2 * inset;
+    place(*band->item(QStringLiteral("DBPopisZbozi")), QStringLiteral("DBPopisZbozi"),
+          QRect(inset, 12, w, 16));
+    place(*band->item(QStringLiteral("ImgCarovyKod")), QStringLiteral("ImgCarovyKod"),
+          QRect(inset, 29, w, 62));
+    place(*band->item(QStringLiteral("LabHodnotaKodu")), QStringLiteral("LabHodnotaKodu"),
+          QRect(inset, 92, w, 16));
+    place(*band->item(QStringLiteral("LabKodZbozi")), QStringLiteral("LabKodZbozi"),
+          QRect(inset, 109, w, 14));
 }
 
 QString ReportCatalogue::currentQrPayment() {

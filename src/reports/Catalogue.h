@@ -53,7 +53,7 @@ struct SheetInfo {
     QString nadpis;     // print-job and export title
 };
 
-// The report catalogue: the fifteen sheets with their layouts, the data sources they read,
+// The report catalogue: the sixteen sheets with their layouts, the data sources they read,
 // the running totals and the generation handlers. It needs no window; the preview, the
 // printing windows and the command-line tool all generate from it.
 class ReportCatalogue {
@@ -92,6 +92,10 @@ public:
     // were given; empty when the sheet can be generated from the tables alone.
     QStringList missingFigures(const QString& sheetName) const;
 
+    // Margins of the goods label sheet in millimetres: the labels move down and right by them
+    // and keep their 70 × 37 mm.
+    void setLabelMargins(int top, int left);
+
     RunningTotals totals;
     void resetTotals();
 
@@ -117,6 +121,7 @@ private:
     void build();
     void attachHandlers();
     void attachQrPayment();
+    void buildGoodsLabels();
 
     TDM& m_dm;
     OpeningHours m_hours;

@@ -146,19 +146,13 @@ private slots:
 void TestCatalogue::sheetsAndCommonSettings() {
     ReportsFixture f;
     ReportCatalogue c(*f.dm);
-    QCOMPARE(ReportCatalogue::sheetNames().size(), 15);
+    QCOMPARE(ReportCatalogue::sheetNames().size(), 16);
     for (const QString& name : ReportCatalogue::sheetNames()) {
         TTiskoveSestavy* s = c.sheet(name);
         QVERIFY2(s, qPrintable(name));
         QCOMPARE(s->Tiskarna.Velikost_Listu(), TVexoPageSize::A4);
         QCOMPARE(s->Width(), 793);
         QCOMPARE(s->Height(), 1121);
-        const bool two =
-            name == QLatin1String("Sest_kategorieZb") || name == QLatin1String("Sest_Obory");
-        QCOMPARE(s->Okraje.Sloupce(), two ? 2 : 1);
-        QCOMPARE(s->Tiskarna.Sirka_sloupce, two ? 40 : 80);
-        QCOMPARE(s->Okraje.Levy(), name == QLatin1String("Sest_SeznamUzaverek") ? 10 : 15);
-        QCOMPARE(s->Okraje.Horni(), 10);
         QVERIFY(!s->bands().empty());
         // Every data text is bound to a field its table has.
         for (const auto& band : s->bands())
@@ -169,6 +163,21 @@ void TestCatalogue::sheetsAndCommonSettings() {
                     QVERIFY2(t->DataSource->fieldIndex(t->DataField) >= 0,
                              qPrintable(name + QLatin1Char(' ') + t->DataField));
                 }
+        if (name == QLatin1String("Sest_StitkyZbozi")) {
+            // Labels of 70 × 37 mm, three by eight, edge to edge.
+            QCOMPARE(s->Okraje.Sloupce(), 3);
+            QCOMPARE(s->Okraje.Levy(), 0);
+            QCOMPARE(s->Okraje.Horni(), 0);
+            QCOMPARE(s->bands().front()->Width(), 264);
+            QCOMPARE(s->bands().front()->Height(), 140);
+            continue;
+        }
+        const bool two =
+            name == QLatin1String("Sest_kategorieZb") || name == QLatin1String("Sest_Obory");
+        QCOMPARE(s->Okraje.Sloupce(), two ? 2 : 1);
+        QCOMPARE(s->Tiskarna.Sirka_sloupce, two ? 40 : 80);
+        QCOMPARE(s->Okraje.Levy(), name == QLatin1String("Sest_SeznamUzaverek") ? 10 : 15);
+        QCOMPARE(s->Okraje.Horni(), 10);
     }
     QCOMPARE(c.sheet(QStringLiteral("Sest_Smlouva"))->Tiskarna.Nadpis,
              QStringLiteral("Smlouva o pronájmu zboží..."));

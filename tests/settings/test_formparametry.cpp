@@ -4,10 +4,12 @@
 #include "data/Table.h"
 #include "datamodule/DataModule.h"
 #include "settings/BackupSettings.h"
+#include "settings/BarcodeSettings.h"
 #include "settings/ui/FormParametry.h"
 #include "support/FixedClock.h"
 #include "support/ScriptedDialogs.h"
 #include "widgets/LabelEdit.h"
+#include "widgets/ScanDetector.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -57,6 +59,7 @@ private slots:
     void saveStoresEverythingAndRefreshesCopies();
     void numbersThatAreNotNumbersAreKeptWithAWarning();
     void savedRecordLoadsBack();
+    void labelsAndScanner();
     void chooseDirectory_data();
     void chooseDirectory();
     void dayCountWhenShown();
@@ -159,6 +162,50 @@ void TestFormParametry::numbersThatAreNotNumbersAreKeptWithAWarning() {
     QCOMPARE(fx.dm->DefaultDueDays, 14);
     QCOMPARE(fx.dm->HighVatRate, 22);
     QCOMPARE(BackupSettings::load(fx.dir).interval, QStringLiteral("t"));
+}
+
+// The label margins and the scanner interval go to "Stitky.ini"; the open windows' scanners
+// take the new interval at once; values out of range keep the defaults with a warning.
+void TestFormParametry::labelsAndScanner() {
+    Fixture fx;
+    QWidget goods;
+    ScanDetector scanner(&goods);
+    TFormParametry form(*fx.dm, fx.dialogs, fx.clock, nullptr);
+    QCOMPARE(form.EdHorniOkrajStitku->text(), QStringLiteral("0"));
+    QCOMPARE(form.EdLevyOkrajStitku->text(), QStringLiteral("0"));
+    QCOMPARE(form.EdIntervalCtecky->text(), QStringLiteral("30"));
+    QCOMPARE(form.EdIntervalCtecky->label()->buddy(), form.EdIntervalCtecky->edit());
+    form.EdNizkeDPH->setText(QStringLiteral("12"));
+    form.EdVysokeDPH->setText(QStringLiteral("21"));
+    form.EdHorniOkrajStitku->setText(QStringLiteral("2"));
+    form.EdLevyOkrajStitku->setText(QStringLiteral("3"));
+    form.EdIntervalCtecky->setText(QStringLiteral("45"));
+    form.Button4->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    BarcodeSettings s = BarcodeSettings::load(fx.dir);
+    QCOMPARE(s.topMargin, 2);
+    QCOMPARE(s.leftMargin, 3);
+    QCOMPARE(s.scanInterval, 45);
+    QCOMPARE(scanner.interval(), 45);
+    TFormParametry again(*fx.dm, fx.dialogs, fx.clock, nullptr);
+    QCOMPARE(again.EdIntervalCtecky->text(), QStringLiteral("45"));
+
+    form.EdHorniOkrajStitku->setText(QStringLiteral("x"));
+    form.EdLevyOkrajStitku->setText(QStringLiteral("31"));
+    form.EdIntervalCtecky->setText(QStringLiteral("4"));
+    fx.dialogs.expectMessage(
+        MessageKind::Warning,
+        QStringLiteral("Hodnota „x“ v poli „Horní okraj štítků [mm]:“ není celé číslo od 0 do 30, "
+                       "program použije 0.\nHodnota „31“ v poli „Levý okraj štítků [mm]:“ není "
+                       "celé číslo od 0 do 30, program použije 0.\nHodnota „4“ v poli „Interval "
+                       "čtečky [ms]:“ není celé číslo od 5 do 200, program použije 30."));
+    form.Button4->click();
+    QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
+    s = BarcodeSettings::load(fx.dir);
+    QCOMPARE(s.topMargin, 0);
+    QCOMPARE(s.leftMargin, 0);
+    QCOMPARE(s.scanInterval, 30);
+    QCOMPARE(scanner.interval(), 30);
 }
 
 void TestFormParametry::savedRecordLoadsBack() {

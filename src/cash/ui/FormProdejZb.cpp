@@ -8,7 +8,10 @@
 #include "base/Money.h"
 #include "cash/CashBook.h"
 #include "datamodule/DataModule.h"
+#include "registers/GoodsBarcode.h"
+#include "settings/BarcodeSettings.h"
 #include "widgets/FormInfo.h"
+#include "widgets/ScanDetector.h"
 #include "widgets/WindowPlacementUi.h"
 
 #include <QButtonGroup>
@@ -99,6 +102,11 @@ TFormProdejZb::TFormProdejZb(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* s
     connect(DPH2, &QRadioButton::clicked, this, &TFormProdejZb::edVcDPHChange);
     connect(Button1, &QPushButton::clicked, this, &TFormProdejZb::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+    m_scanner = new ScanDetector(this);
+    m_scanner->setInterval(BarcodeSettings::load(dm.ProgramDir).scanInterval);
+    m_scanner->setCodeForm(
+        [](const QString& code) { return GoodsBarcode::parse(code).has_value(); });
+    connect(m_scanner, &ScanDetector::scanned, this, &TFormProdejZb::scanned);
 
     centerOnScreen(this);
     if (m_setup)
@@ -140,6 +148,22 @@ void TFormProdejZb::prepare() {
     else
         DPH2->setChecked(true);
     EdPopisZb->setFocus();
+}
+
+void TFormProdejZb::scanned(const QString& code) {
+    const std::optional<GoodsBarcode> key = GoodsBarcode::parse(code);
+    std::optional<GoodsBarcode::Item> item;
+    try {
+        if (key && m_dm.database())
+            item = key->find(*m_dm.database());
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+        return;
+    }
+    if (!item)
+        return refuseScannedCode(m_dialogs, code);
+    EdPopisZb->setText(item->description);
+    edCena->setFocus();
 }
 
 void TFormProdejZb::showEvent(QShowEvent* event) {

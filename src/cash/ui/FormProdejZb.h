@@ -11,6 +11,7 @@ namespace vrn {
 class Clock;
 class Dialogs;
 class IniFile;
+class ScanDetector;
 class TDM;
 
 // A sale over the counter, booked as one "Prodej" record of the cash book. Shown modally.
@@ -37,6 +38,11 @@ public:
     // Empties the inputs and selects the default rate of the settings (every showing).
     void prepare();
 
+    // A scanned goods code: the item's description becomes the sale's; a code of no item is
+    // refused with a sound and changes nothing.
+    void scanned(const QString& code);
+    ScanDetector* scanner() const { return m_scanner; }
+
 public slots:
     void Button1Click();
 
@@ -52,6 +58,7 @@ private:
     Dialogs& m_dialogs;
     Clock& m_clock;
     IniFile* m_setup;
+    ScanDetector* m_scanner = nullptr;
     int m_lower = 0;
     int m_higher = 0;
     int m_default = 0;

@@ -8,15 +8,19 @@
 #include "contracts/ui/FormFiltrSmluv.h"
 #include "contracts/ui/ValueLabel.h"
 #include "datamodule/DataModule.h"
+#include "registers/GoodsBarcode.h"
+#include "registers/RegisterRules.h"
 #include "registers/ui/FormFirmy.h"
 #include "registers/ui/FormSklad.h"
 #include "registers/ui/FormZakaznici.h"
 #include "reports/ui/PrintCalls.h"
+#include "settings/BarcodeSettings.h"
 #include "widgets/AppWindows.h"
 #include "widgets/DBGrid.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/RecordTools.h"
+#include "widgets/ScanDetector.h"
 #include "widgets/WindowPlacementUi.h"
 
 #include <QLabel>
@@ -61,6 +65,11 @@ TFormSmlouvy::TFormSmlouvy(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* set
     showPage(TabSmlouvy);
 
     m_scrollHandler = dm.tabSmlouvy->addAfterScroll([this](Table&) { fillDetail(); });
+    m_scanner = new ScanDetector(this);
+    m_scanner->setInterval(BarcodeSettings::load(dm.ProgramDir).scanInterval);
+    m_scanner->setCodeForm(
+        [](const QString& code) { return GoodsBarcode::parse(code).has_value(); });
+    connect(m_scanner, &ScanDetector::scanned, this, &TFormSmlouvy::scanned);
 
     resizeToContents(this, QSize(736, 485));
     centerOnScreen(this);
@@ -161,6 +170,94 @@ void TFormSmlouvy::showOnCurrentContract() {
     raise();
     activateWindow();
     fillDetail();
+}
+
+QString TFormSmlouvy::openContractOf(const GoodsBarcode& key) {
+    Table& t = *m_dm.tabSmlouvy;
+    const QString filter = t.filter();
+    const bool filtered = t.filtered();
+    QString number;
+    try {
+        t.setFiltered(false);
+        t.setFilter(QStringLiteral("Kod='%1' AND Ev_cislo='%2' AND Ukoncena=False")
+                        .arg(key.code)
+                        .arg(key.evidenceNumber));
+        t.setFiltered(true);
+        t.first();
+        if (t.bookmark() != 0)
+            number = t.field(QStringLiteral("Cislo_smlouvy")).asString().trimmed();
+        t.setFiltered(false);
+        t.setFilter(filter);
+        t.setFiltered(filtered);
+        // The register keeps its filter unless the filter hides the contract.
+        if (!number.isEmpty() && !t.locate(QStringLiteral("Cislo_smlouvy"), number)) {
+            t.setFiltered(false);
+            t.locate(QStringLiteral("Cislo_smlouvy"), number);
+        }
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+        number.clear();
+    }
+    GridSmluv->tableModel()->reload();
+    fillDetail();
+    return number;
+}
+
+void TFormSmlouvy::takeScannedGoods(const GoodsBarcode& key) {
+    Table& s = *m_dm.tabSklad;
+    try {
+        s.setFiltered(false);
+        if (key.locate(s))
+            m_draft.takeGoods(s);
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+    }
+}
+
+void TFormSmlouvy::scanned(const QString& code) {
+    const std::optional<GoodsBarcode> key = GoodsBarcode::parse(code);
+    std::optional<GoodsBarcode::Item> item;
+    try {
+        if (key && m_dm.database())
+            item = key->find(*m_dm.database());
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+        return;
+    }
+    if (!item)
+        return refuseScannedCode(m_dialogs, code);
+    const QString named = QStringLiteral("%1 (%2)").arg(key->text(), item->description);
+    const bool onStock = item->position == positionOnStock();
+    if (PageControl1->currentWidget() == TabZalSmlouvu) {
+        if (!m_draft.canChangeGoods())
+            return refuseScan(m_dialogs, QStringLiteral("Zboží fakturované smlouvy nelze změnit."));
+        if (!onStock)
+            return refuseScan(
+                m_dialogs,
+                QStringLiteral("Zboží %1 není na skladě - nelze je tedy zapůjčit!").arg(named));
+        takeScannedGoods(*key);
+        return;
+    }
+    const QString number = openContractOf(*key);
+    if (!number.isEmpty()) {
+        if (m_dialogs.confirm(QStringLiteral("Zboží %1 je zapůjčeno na smlouvu %2.\n"
+                                             "Vytvořit novou fakturu (vrácení zboží)?")
+                                  .arg(named, number)) == Yes)
+            tlUtvorFakturuClick();
+        return;
+    }
+    if (onStock) {
+        if (m_dialogs.confirm(
+                QStringLiteral("Zboží %1 je na skladě.\nVytvořit s ním novou smlouvu?")
+                    .arg(named)) == Yes) {
+            tlNovaSml1Click();
+            takeScannedGoods(*key);
+        }
+        return;
+    }
+    refuseScan(m_dialogs, QStringLiteral("Zboží %1 nemá otevřenou smlouvu a není na skladě "
+                                         "(poloha: %2).")
+                              .arg(named, item->position));
 }
 
 void TFormSmlouvy::showPage(QWidget* page) {

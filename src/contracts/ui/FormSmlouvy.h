@@ -27,7 +27,9 @@ class Dialogs;
 class Error;
 class IniFile;
 class RecordTools;
+class ScanDetector;
 class TDM;
+struct GoodsBarcode;
 class TKVBLabelEdit;
 class ValueButton;
 class ValueLabel;
@@ -127,6 +129,13 @@ public:
     // Shows the register page on the contract that is current in the contracts table.
     void showOnCurrentContract();
 
+    // A scanned goods code. On the register: the item's open contract becomes current and its
+    // invoice (the return) is offered; an item on stock is offered for a new contract. On the
+    // document page: the item on stock becomes the contract's goods. A code of no item is
+    // refused with a sound and changes nothing.
+    void scanned(const QString& code);
+    ScanDetector* scanner() const { return m_scanner; }
+
 public slots:
     void tlNovaSml1Click();
     void tlVyberZakaznikaClick();
@@ -187,6 +196,9 @@ private:
     bool showCustomerDetail(const QVariant& id, bool unfilter);
     bool showCompanyDetail(const QVariant& id);
     bool showGoodsDetail(const QString& code, const QString& evNo, bool unfilter);
+    // The number of the open contract of the item; empty when it has none.
+    QString openContractOf(const GoodsBarcode& key);
+    void takeScannedGoods(const GoodsBarcode& key);
 
     TDM& m_dm;
     Dialogs& m_dialogs;
@@ -194,6 +206,7 @@ private:
     IniFile* m_setup;
     AppWindows* m_windows;
     RecordTools* m_tools;
+    ScanDetector* m_scanner = nullptr;
     QHash<QString, QWidget*> m_detail; // by lower-case field name
     ContractDraft m_draft;
     // Changes of the widgets do not reach the draft: it is being shown, or the window is going.

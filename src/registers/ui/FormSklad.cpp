@@ -8,12 +8,15 @@
 #include "base/InputRules.h"
 #include "base/MoneyRules.h"
 #include "datamodule/DataModule.h"
+#include "registers/GoodsBarcode.h"
 #include "reports/ui/PrintCalls.h"
+#include "settings/BarcodeSettings.h"
 #include "widgets/DBGrid.h"
 #include "widgets/EnterPressesButton.h"
 #include "widgets/Hints.h"
 #include "widgets/LabelEdit.h"
 #include "widgets/RecordTools.h"
+#include "widgets/ScanDetector.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -104,6 +107,11 @@ TFormSklad::TFormSklad(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile* setup, 
         {{"Kod", "Kod_evc"}, {"Ev_cislo", "Kod_evc"}, {"Poloha", "Poloha"}, {"Popis", "Popis"}});
 
     finishBuilding(QSize(900, 620));
+    m_scanner = new ScanDetector(this);
+    m_scanner->setInterval(BarcodeSettings::load(dm.ProgramDir).scanInterval);
+    m_scanner->setCodeForm(
+        [](const QString& code) { return GoodsBarcode::parse(code).has_value(); });
+    connect(m_scanner, &ScanDetector::scanned, this, &TFormSklad::scanned);
     m_codesHandler = dm.tabKody->addAfterScroll([this](Table&) {
         // Browsing the codes browses the goods of each code.
         if (FiltrPodleKodu->isChecked() && !choosing())
@@ -167,6 +175,9 @@ void TFormSklad::buildListPage() {
             tlFiltr = addButton(TabSeznam, buttons, "tlFiltr", QStringLiteral("Filtr..."));
         },
         [this](QHBoxLayout* buttons) {
+            tlStitky = addButton(TabSeznam, buttons, "tlStitky", QStringLiteral("Štítky..."));
+            tlStitky->setEnabled(m_windows != nullptr);
+            connect(tlStitky, &QPushButton::clicked, this, &TFormSklad::tlStitkyClick);
             tlZobrCeny =
                 addButton(TabSeznam, buttons, "tlZobrCeny", QStringLiteral("Zobrazit ceny"),
                           QStringLiteral("Zobrazit nákup, zisk..."));
@@ -612,6 +623,46 @@ void TFormSklad::tlFiltrClick() {
 
 void TFormSklad::printList(AppWindows& windows) {
     print::goodsList(windows, FiltrPodleKodu->isChecked());
+}
+
+void TFormSklad::tlStitkyClick() {
+    if (m_windows)
+        print::goodsLabels(*m_windows);
+}
+
+void TFormSklad::scanned(const QString& code) {
+    Table& t = table();
+    const std::optional<GoodsBarcode> key = GoodsBarcode::parse(code);
+    bool exists = false;
+    try {
+        exists =
+            key && m_dm.database() && goodsExists(*m_dm.database(), key->code, key->evidenceNumber);
+    } catch (const Error& e) {
+        m_dialogs.error(e.message());
+        return;
+    }
+    if (!exists)
+        return refuseScannedCode(m_dialogs, code);
+    if (choosing()) {
+        // The chooser lists the goods on stock only.
+        if (key->locate(t))
+            tlVybrat->click();
+        else
+            refuseScan(m_dialogs,
+                       QStringLiteral("Zboží %1 není na skladě - nelze je tedy zapůjčit!")
+                           .arg(key->text()));
+        return;
+    }
+    if (mode().pending())
+        return refuseScan(m_dialogs, QStringLiteral("Zboží %1 nelze vyhledat: nejprve uložte "
+                                                    "nebo zrušte rozepsané změny.")
+                                         .arg(key->text()));
+    if (!key->locate(t)) {
+        // Hidden by the filter: the whole inventory is shown.
+        FiltrPodleKodu->setChecked(false);
+        setView(QString());
+        key->locate(t);
+    }
 }
 
 void TFormSklad::setView(const QString& filter) {

@@ -15,6 +15,7 @@ class QPushButton;
 namespace vrn {
 
 class Clock;
+class ScanDetector;
 
 // The goods item the contract window chose; the goods table stands on it afterwards.
 struct ChosenGoods {
@@ -46,6 +47,7 @@ public:
     DBGrid* GridSklad = nullptr;
     QPushButton* tlFiltr = nullptr;
     QPushButton* tlZobrCeny = nullptr;
+    QPushButton* tlStitky = nullptr;
     QCheckBox* FiltrPodleKodu = nullptr;
     QMenu* MnuFiltr = nullptr;
     QAction* mnuSkladem = nullptr;
@@ -106,8 +108,15 @@ public:
     // The status line's count of items due for revision.
     void updateRevisionStatus();
 
+    // A scanned goods code: the item becomes current (the filter is dropped when it hides the
+    // item); in the chooser it becomes the choice. Anything else is refused with a sound.
+    void scanned(const QString& code);
+    ScanDetector* scanner() const { return m_scanner; }
+
 public slots:
     void tlZobrCenyClick();
+    // The label sheet of the goods the list shows (its filter).
+    void tlStitkyClick();
     void tlVyberKodClick();
     void tlFiltrClick();
 
@@ -137,6 +146,7 @@ private:
     void showCodeInfo(const QString& text);
 
     Clock& m_clock;
+    ScanDetector* m_scanner = nullptr;
     int m_codesHandler = 0;
     QWidget* m_codeInfo = nullptr;
 };

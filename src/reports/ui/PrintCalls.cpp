@@ -8,6 +8,7 @@
 #include "reports/Documents.h"
 #include "reports/ui/FormNahledSestavy.h"
 #include "reports/ui/FormSestavy.h"
+#include "settings/BarcodeSettings.h"
 #include "widgets/AppWindows.h"
 
 #include <QScopeGuard>
@@ -69,6 +70,15 @@ bool prepareCopy(const Printing& p) {
 bool goodsList(AppWindows& windows, bool byCode) {
     return list(windows,
                 byCode ? QStringLiteral("Sest_SeznamZB") : QStringLiteral("Sest_SeznamZB1"));
+}
+
+bool goodsLabels(AppWindows& windows) {
+    const Printing p = find(windows);
+    if (!p.ok())
+        return false;
+    const BarcodeSettings settings = BarcodeSettings::load(p.dm().ProgramDir);
+    p.catalogue().setLabelMargins(settings.topMargin, settings.leftMargin);
+    return show(p, QStringLiteral("Sest_StitkyZbozi"));
 }
 
 bool goodsCodes(AppWindows& windows) {

@@ -17,6 +17,9 @@ namespace print {
 // The goods: grouped by goods code when byCode is set, else the plain list.
 bool goodsList(AppWindows& windows, bool byCode);
 bool goodsCodes(AppWindows& windows);
+// The label sheet of the goods the goods table leaves (its filter), with the margins of the
+// settings.
+bool goodsLabels(AppWindows& windows);
 bool fieldsOfActivity(AppWindows& windows);
 bool customers(AppWindows& windows);
 bool companies(AppWindows& windows);

@@ -6,10 +6,12 @@
 #include "base/IniFile.h"
 #include "datamodule/DataModule.h"
 #include "settings/BackupSettings.h"
+#include "settings/BarcodeSettings.h"
 #include "settings/ui/ServerConnectionDialog.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
 #include "widgets/LabelEdit.h"
+#include "widgets/ScanDetector.h"
 #include "widgets/WindowPlacementUi.h"
 
 #include <QButtonGroup>
@@ -164,7 +166,19 @@ TFormParametry::TFormParametry(TDM& dm, Dialogs& dialogs, Clock& clock, IniFile*
         "EdZpZaokr", QStringLiteral(" způsob zaokrouhlení "),
         {QStringLiteral("Aritmeticky"), QStringLiteral("Nahoru"), QStringLiteral("Dolů")}, 1);
     programLayout->addWidget(zaokr);
-    programLayout->addWidget(new QGroupBox(QStringLiteral("Ostatní:"), program), 1);
+    auto* ostatni = new QGroupBox(QStringLiteral("Ostatní:"), program);
+    auto* ostatniLayout = new QGridLayout(ostatni);
+    EdHorniOkrajStitku =
+        labelled(ostatni, "EdHorniOkrajStitku", QStringLiteral("Horní okraj štítků [mm]:"), 2);
+    EdLevyOkrajStitku =
+        labelled(ostatni, "EdLevyOkrajStitku", QStringLiteral("Levý okraj štítků [mm]:"), 2);
+    EdIntervalCtecky =
+        labelled(ostatni, "EdIntervalCtecky", QStringLiteral("Interval čtečky [ms]:"), 3);
+    ostatniLayout->addWidget(EdHorniOkrajStitku, 0, 0);
+    ostatniLayout->addWidget(EdLevyOkrajStitku, 0, 1);
+    ostatniLayout->addWidget(EdIntervalCtecky, 1, 0);
+    ostatniLayout->setRowStretch(2, 1);
+    programLayout->addWidget(ostatni, 1);
     Button4 = makeButton(program, "Button4", QStringLiteral("Uložit"),
                          QStringLiteral("Uložení parametrů programu"));
     Button2 = makeButton(program, "Button2", QStringLiteral("Zavřít"));
@@ -282,6 +296,10 @@ void TFormParametry::FormCreate() {
     edIntAutZal->setText(s.interval);
     labPoslArch->setText(s.lastArchive);
     ChZakAutoZal->setChecked(s.exitBackupForbidden);
+    const BarcodeSettings b = BarcodeSettings::load(m_dm.ProgramDir);
+    EdHorniOkrajStitku->setText(QString::number(b.topMargin));
+    EdLevyOkrajStitku->setText(QString::number(b.leftMargin));
+    EdIntervalCtecky->setText(QString::number(b.scanInterval));
     loadSystemRecord();
     refreshCopies();
 }
@@ -378,6 +396,21 @@ QStringList TFormParametry::fallbackWarnings() const {
     check(edVychSplatnost, 14);
     check(EdNizkeDPH, 5);
     check(EdVysokeDPH, 22);
+    const auto range = [&](const TKVBLabelEdit* e, int low, int high, int fallback) {
+        const std::optional<int> v = wholeNumber(e->text());
+        if (!v || *v < low || *v > high)
+            out << QStringLiteral("Hodnota „%1“ v poli „%2“ není celé číslo od %3 do %4, program "
+                                  "použije %5.")
+                       .arg(e->text(), e->caption().trimmed())
+                       .arg(low)
+                       .arg(high)
+                       .arg(fallback);
+    };
+    const BarcodeSettings defaults;
+    range(EdHorniOkrajStitku, 0, BarcodeSettings::MaxMargin, defaults.topMargin);
+    range(EdLevyOkrajStitku, 0, BarcodeSettings::MaxMargin, defaults.leftMargin);
+    range(EdIntervalCtecky, BarcodeSettings::MinInterval, BarcodeSettings::MaxInterval,
+          defaults.scanInterval);
     if (!wholeNumber(edIntAutZal->text()))
         out << QStringLiteral("Hodnota „%1“ v poli „%2“ není celé číslo, automatická záloha se "
                               "nebude nabízet.")
@@ -396,6 +429,22 @@ void TFormParametry::tlUlozitClick() {
     if (!s.save(m_dm.ProgramDir, &why))
         m_dialogs.error(
             QStringLiteral("Nastavení záloh nelze uložit do souboru Zalohy.ini: %1").arg(why));
+
+    // 1b. "Stitky.ini": what is no whole number in range keeps the default (see the warnings).
+    BarcodeSettings b;
+    const auto within = [](const TKVBLabelEdit* e, int low, int high, int& out) {
+        const std::optional<int> v = wholeNumber(e->text());
+        if (v && *v >= low && *v <= high)
+            out = *v;
+    };
+    within(EdHorniOkrajStitku, 0, BarcodeSettings::MaxMargin, b.topMargin);
+    within(EdLevyOkrajStitku, 0, BarcodeSettings::MaxMargin, b.leftMargin);
+    within(EdIntervalCtecky, BarcodeSettings::MinInterval, BarcodeSettings::MaxInterval,
+           b.scanInterval);
+    if (!b.save(m_dm.ProgramDir, &why))
+        m_dialogs.error(
+            QStringLiteral("Nastavení štítků nelze uložit do souboru Stitky.ini: %1").arg(why));
+    ScanDetector::setIntervalEverywhere(b.scanInterval);
 
     // 2. the System record
     Table* t = m_dm.tabSystem;

@@ -45,6 +45,10 @@ public:
     QRadioButton* radVychVysi = nullptr;
     QButtonGroup* EdZaokrNa = nullptr;
     QButtonGroup* EdZpZaokr = nullptr;
+    // Group "Ostatní:": the goods label sheet and the barcode scanner ("Stitky.ini").
+    TKVBLabelEdit* EdHorniOkrajStitku = nullptr;
+    TKVBLabelEdit* EdLevyOkrajStitku = nullptr;
+    TKVBLabelEdit* EdIntervalCtecky = nullptr;
     QPushButton* Button4 = nullptr;
     QPushButton* Button2 = nullptr;
 
