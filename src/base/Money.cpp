@@ -4,6 +4,7 @@
 #include "base/MoneyRules.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vrn {
@@ -189,7 +190,9 @@ Money Money::roundToHalf(qint64 scaled, int decimals, RoundVariant variant) {
     return Money(whole * 100 + add);
 }
 
-QList<HalfCrownStep> Money::halfCrownSteps(RoundVariant variant, int decimals) {
+namespace {
+
+QList<HalfCrownStep> computeHalfCrownSteps(RoundVariant variant, int decimals) {
     // The tenths digit reaches t once the fraction, rounded to the variant's decimals, reaches
     // t tenths. A tie just below rounds up there, as t tenths end in an even digit; with more
     // decimals than the variant reads, a fraction within half a unit of the whole crown carries
@@ -210,6 +213,23 @@ QList<HalfCrownStep> Money::halfCrownSteps(RoundVariant variant, int decimals) {
     while (!steps.isEmpty() && steps.last().add == 0)
         steps.removeLast();
     return steps;
+}
+
+} // namespace
+
+const QList<HalfCrownStep>& Money::halfCrownSteps(RoundVariant variant, int decimals) {
+    // Every cash record's VAT is rounded by these steps: built once, not per amount.
+    constexpr int kVariants = static_cast<int>(RoundVariant::Cash) + 1;
+    constexpr int kDecimals = 19;
+    static const auto table = [] {
+        std::array<std::array<QList<HalfCrownStep>, kDecimals>, kVariants> t;
+        for (int v = 0; v < kVariants; ++v)
+            for (int d = 0; d < kDecimals; ++d)
+                t[static_cast<size_t>(v)][static_cast<size_t>(d)] =
+                    computeHalfCrownSteps(static_cast<RoundVariant>(v), d);
+        return t;
+    }();
+    return table.at(static_cast<size_t>(variant)).at(static_cast<size_t>(decimals));
 }
 
 Money Money::withVat(qint64 ratePercent, RoundVariant variant) const {

@@ -84,7 +84,7 @@ public:
     // The same rule read exactly from scaled / 10^decimals (decimals 0 to 18).
     static Money roundToHalf(qint64 scaled, int decimals, RoundVariant variant);
     // The steps of that exact rule, which an SQL expression can evaluate as the C++ does.
-    static QList<HalfCrownStep> halfCrownSteps(RoundVariant variant, int decimals);
+    static const QList<HalfCrownStep>& halfCrownSteps(RoundVariant variant, int decimals);
 
     // The amount with VAT at a whole rate in percent: WithVat, rounded by the variant.
     Money withVat(qint64 ratePercent, RoundVariant variant) const;

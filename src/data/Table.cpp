@@ -18,8 +18,15 @@ namespace {
 // that scans pay for few queries.
 constexpr int kFirstBlock = 64;
 constexpr int kBlock = 256;
+// A run of next() or prior() doubles its blocks up to this, so a long scan runs few statements.
+constexpr int kMaxBlock = 16 * kBlock;
 // Cached records around the current one before the far end is dropped.
 constexpr size_t kMaxCached = 4 * kBlock;
+
+// The block of a run of sequential reads that has already fetched `run` blocks.
+int runBlock(int run) {
+    return std::min(kMaxBlock, kBlock << std::min(run, 4));
+}
 
 const QVariant& nullValue() {
     static const QVariant v;
@@ -351,12 +358,13 @@ TableRow Table::readRow(QSqlQuery& q) const {
         }
         switch (f.type) {
         case FieldType::String:
-            row.values[i] = v.toString();
+            // The drivers hand texts over as QString already: keep that value, convert others.
+            row.values[i] = v.typeId() == QMetaType::QString ? std::move(v) : v.toString();
             break;
         case FieldType::Float:
         case FieldType::DateTime:
         case FieldType::Date:
-            row.values[i] = v.toDouble();
+            row.values[i] = v.typeId() == QMetaType::Double ? std::move(v) : v.toDouble();
             break;
         case FieldType::Boolean:
             row.values[i] = v.toLongLong() != 0;
@@ -512,11 +520,15 @@ void Table::next() {
         return;
     }
     if (m_pos + 1 >= static_cast<int>(m_rows.size())) {
-        std::vector<TableRow> more = fetch(&m_rows.back(), kBlock, false);
+        // Still the run that read the last block: read a larger one.
+        m_forwardRun.length =
+            m_forwardRun.endRid == m_rows.back().rid ? m_forwardRun.length + 1 : 0;
+        std::vector<TableRow> more = fetch(&m_rows.back(), runBlock(m_forwardRun.length), false);
         if (more.empty()) {
             m_eof = true;
             return;
         }
+        m_forwardRun.endRid = more.back().rid;
         for (TableRow& r : more)
             m_rows.push_back(std::move(r));
         while (m_rows.size() > kMaxCached && m_pos > 0) {
@@ -538,11 +550,14 @@ void Table::prior() {
         return;
     }
     if (m_pos <= 0) {
-        std::vector<TableRow> more = fetch(&m_rows.front(), kBlock, true);
+        m_backwardRun.length =
+            m_backwardRun.endRid == m_rows.front().rid ? m_backwardRun.length + 1 : 0;
+        std::vector<TableRow> more = fetch(&m_rows.front(), runBlock(m_backwardRun.length), true);
         if (more.empty()) {
             m_bof = true;
             return;
         }
+        m_backwardRun.endRid = more.back().rid;
         for (TableRow& r : more) {
             m_rows.push_front(std::move(r));
             ++m_pos;

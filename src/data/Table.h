@@ -270,6 +270,14 @@ private:
     QVariantList m_rangeEnd;
 
     mutable std::deque<TableRow> m_rows; // cached neighbourhood of the current record
+    // A run of sequential reads in one direction: how many blocks it has read and the record
+    // its last block ended with (a view read anew ends elsewhere, which ends the run).
+    struct ReadRun {
+        int length = 0;
+        qint64 endRid = -1;
+    };
+    ReadRun m_forwardRun;
+    ReadRun m_backwardRun;
     int m_pos = -1;
     bool m_eof = true;
     bool m_bof = true;

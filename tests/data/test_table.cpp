@@ -209,9 +209,14 @@ private Q_SLOTS:
             ++n;
         }
         QCOMPARE(n, 650);
+        // Sequential reads grow their blocks on the way: order and count must not notice.
         n = 0;
-        for (t.last(); !t.bof(); t.prior())
+        prev = 651;
+        for (t.last(); !t.bof(); t.prior()) {
+            QCOMPARE(t.field("Kod").asInteger(), prev - 1);
+            prev = t.field("Kod").asInteger();
             ++n;
+        }
         QCOMPARE(n, 650);
         QCOMPARE(t.field("Kod").asInteger(), 1);
         t.first();
