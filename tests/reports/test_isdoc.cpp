@@ -8,6 +8,7 @@
 #include "reports/InvoiceData.h"
 #include "reports/Isdoc.h"
 #include "reports/QrPayment.h"
+#include "reports/ReportFiles.h"
 
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -345,6 +346,19 @@ void TestIsdoc::sidText() {
     narrowToContractParties(*shop.dm);
     const QString text = dueDays ? catalogue.currentQrPayment() : catalogue.currentQrInvoice();
     QCOMPARE(text.toUtf8(), code);
+
+    // The printed code reads back as that text from a page picture.
+    const QString zbar = QStandardPaths::findExecutable(QStringLiteral("zbarimg"));
+    if (zbar.isEmpty())
+        QSKIP("zbarimg (zbar-tools) is not installed");
+    shop.dm->tabSystem->first();
+    const QString png = shop.dir + QStringLiteral("faktura.png");
+    writeReportFile(*catalogue.sheet(invoiceSheetName(*shop.dm->tabSmlouvy)), ReportFormat::Png,
+                    png, QStringLiteral("Faktura"), &shop.clock, shop.dialogs);
+    QProcess reader;
+    reader.start(zbar, {QStringLiteral("--raw"), QStringLiteral("-q"), png});
+    QVERIFY(reader.waitForFinished(60000));
+    QCOMPARE(reader.readAllStandardOutput().trimmed(), code);
 }
 
 QTEST_MAIN(TestIsdoc)
