@@ -432,7 +432,7 @@ QByteArray currentIsdoc(TDM& dm, QString& error, QString* invoiceNumber) {
     }
     if (invoiceNumber)
         *invoiceNumber = r.invoice->number;
-    const QByteArray doc = isdocDocument(*r.invoice);
+    QByteArray doc = isdocDocument(*r.invoice);
     const QStringList broken = isdocRuleViolations(doc);
     if (!broken.isEmpty()) {
         error = QStringLiteral("Doklad ISDOC faktury %1 nesplňuje pravidla formátu:\n%2")
