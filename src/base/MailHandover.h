@@ -1,12 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vrn {
 
-// Hands a mail to the desktop's mail program (xdg-email): subject, body, one recipient and an
-// optional attachment. Returns 0 when handed over, -1 when no mail hand-over exists.
+// Hands a mail to the desktop's mail program (xdg-email): subject, body, one recipient and
+// optional attachments. Returns 0 when handed over, -1 when no mail hand-over exists.
 int handOverMail(const QString& recipient, const QString& subject, const QString& body,
-                 const QString& attachment = {});
+                 const QStringList& attachments = {});
 
 } // namespace vrn

@@ -15,6 +15,7 @@
 #include "report/TableDataSet.h"
 #include "reports/CatalogueLayouts.h"
 #include "reports/Code128.h"
+#include "reports/InvoiceData.h"
 #include "reports/QrPayment.h"
 
 #include <QFileInfo>
@@ -762,12 +763,16 @@ void ReportCatalogue::InvoiceVatGenerate(TPruhReportu*, ReportItem* item, bool) 
 }
 
 void ReportCatalogue::attachQrPayment() {
-    // The code sits in the empty space left of the signature, below the invoice's note.
+    // The code sits in the empty space left of the signature, below the invoice's note. A
+    // transfer invoice's code carries the payment with the invoice data, a cash invoice's the
+    // invoice data alone.
     for (const QString& name :
-         {QStringLiteral("Sest_FakturaOsoba_Prev"), QStringLiteral("Sest_FakturaFirma_Prev")}) {
+         {QStringLiteral("Sest_FakturaOsoba_Prev"), QStringLiteral("Sest_FakturaFirma_Prev"),
+          QStringLiteral("Sest_FakturaOsoba"), QStringLiteral("Sest_FakturaFirma")}) {
         TTiskoveSestavy* s = sheet(name);
         if (!s || s->bands().empty())
             continue;
+        const bool transfer = name.endsWith(QLatin1String("_Prev"));
         TPruhReportu* band = s->bands().front().get();
         auto* code = band->add<TImage>();
         place(*code, QStringLiteral("ImgQrPlatba"), QRect(20, 776, 150, 150));
@@ -775,8 +780,8 @@ void ReportCatalogue::attachQrPayment() {
         auto* caption = band->add<TLabel>();
         place(*caption, QStringLiteral("LabQrPlatba"), QRect(20, 928, 150, 13));
         applyTextFormat(*caption, QStringLiteral("centre, 11 px, transparent"));
-        band->BeforeGenerate = [this, code, caption](TPruhReportu*, bool) {
-            const QString text = currentQrPayment();
+        band->BeforeGenerate = [this, code, caption, transfer](TPruhReportu*, bool) {
+            const QString text = transfer ? currentQrPayment() : currentQrInvoice();
             const QrMatrix m = text.isEmpty() ? QrMatrix() : QrMatrix::encode(text.toUtf8());
             code->Picture = ReportPicture();
             caption->Caption.clear();
@@ -784,7 +789,8 @@ void ReportCatalogue::attachQrPayment() {
                 return;
             code->Picture.kind = ReportPicture::Metafile;
             code->Picture.picture = qrPicture(m);
-            caption->Caption = QStringLiteral("QR Platba");
+            caption->Caption =
+                transfer ? QStringLiteral("QR Platba+F") : QStringLiteral("QR Faktura");
         };
     }
 }
@@ -892,7 +898,13 @@ QString ReportCatalogue::currentQrPayment() {
         return {};
     }
     Money total;
-    if (!readAmount(contract, QStringLiteral("Kon_Castka_VC_DPH"), total) || total <= Money())
+    try {
+        // The amount the printed invoice asks for, read as the form prints it.
+        total = invoiceFigures(contract).total;
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (total <= Money())
         return {};
     QrPaymentData p;
     p.iban = iban.iban;
@@ -905,7 +917,16 @@ QString ReportCatalogue::currentQrPayment() {
             p.due = d;
     }
     p.invoiceNumber = contract.field(QStringLiteral("Cislo_faktury")).asString().trimmed();
+    // An invoice whose data cannot be read completely still gets its payment.
+    const InvoiceReading invoice = readCurrentInvoice(m_dm);
+    if (invoice.invoice)
+        p.invoiceData = sidText(*invoice.invoice, false);
     return spaydText(p);
+}
+
+QString ReportCatalogue::currentQrInvoice() {
+    const InvoiceReading invoice = readCurrentInvoice(m_dm);
+    return invoice.invoice ? sidText(*invoice.invoice, true) : QString();
 }
 
 } // namespace vrn

@@ -112,10 +112,13 @@ public:
 
     // The clock that dates notes in Error.log; without one they carry no time.
     void setClock(const Clock* clock) { m_clock = clock; }
-    // The payment text for the QR code of the current contract's transfer invoice; empty when
-    // the invoice gets no code (nothing to pay, or an own account that is not a valid Czech
-    // one, which is noted in Error.log).
+    // The payment text for the QR code of the current contract's transfer invoice, the invoice
+    // data inside it; empty when the invoice gets no code (nothing to pay, or an own account that
+    // is not a valid Czech one, which is noted in Error.log).
     QString currentQrPayment();
+    // The invoice data alone for the code of the current contract's cash invoice; empty when
+    // its invoice cannot be read.
+    QString currentQrInvoice();
 
 private:
     void build();

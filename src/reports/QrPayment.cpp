@@ -84,17 +84,25 @@ QString spaydText(const QrPaymentData& p) {
     s += QStringLiteral("*AM:") + QString::number(whole) + QLatin1Char('.') +
          QStringLiteral("%1").arg(cents, 2, 10, QLatin1Char('0'));
     s += QStringLiteral("*CC:CZK");
-    QString symbol;
-    for (QChar c : p.invoiceNumber)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            symbol.append(c);
-    // The symbol holds ten digits; the serial at the end is what tells invoices apart.
+    const QString symbol = variableSymbol(p.invoiceNumber);
     if (!symbol.isEmpty())
-        s += QStringLiteral("*X-VS:") + symbol.right(10);
+        s += QStringLiteral("*X-VS:") + symbol;
     if (p.due.isValid())
         s += QStringLiteral("*DT:") + p.due.toString(QStringLiteral("yyyyMMdd"));
     s += QStringLiteral("*MSG:") + spaydValue(QStringLiteral("Faktura ") + p.invoiceNumber, 60);
+    // Inside the payment text the invoice data's own separators are escaped like any value's.
+    if (!p.invoiceData.isEmpty())
+        s += QStringLiteral("*X-INV:") +
+             QString(p.invoiceData).replace(QLatin1Char('*'), QStringLiteral("%2A"));
     return s;
+}
+
+QString variableSymbol(const QString& invoiceNumber) {
+    QString symbol;
+    for (QChar c : invoiceNumber)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            symbol.append(c);
+    return symbol.right(10);
 }
 
 QrMatrix QrMatrix::encode(const QByteArray& bytes) {

@@ -22,7 +22,13 @@ struct QrPaymentData {
     qint64 amountCents = 0;
     QDate due; // invalid: no due date
     QString invoiceNumber;
+    // The invoice data for accounting programs (the SID text); empty: none.
+    QString invoiceData;
 };
+
+// The variable symbol of an invoice: the digits of its number, the last ten of them (the
+// serial at the end is what tells invoices apart); empty when the number holds no digit.
+QString variableSymbol(const QString& invoiceNumber);
 
 // A value as the payment format carries it: the separator '*' escaped, control characters
 // dropped, at most maxLength characters of the text.

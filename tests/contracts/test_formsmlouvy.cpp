@@ -1,5 +1,6 @@
 #include "contracts/ContractsFixture.h"
 
+#include "reports/Isdoc.h"
 #include "widgets/DBGrid.h"
 #include "widgets/LabelEdit.h"
 
@@ -148,6 +149,7 @@ private slots:
     void storno_data();
     void storno();
     void paymentRefusals();
+    void isdocButton();
     void changeOfCustomer_data();
     void changeOfCustomer();
     void changeOfCompany();
@@ -550,6 +552,40 @@ void TestFormSmlouvy::paymentRefusals() {
     QCOMPARE(t.filter(), QStringLiteral("Ukoncena=True AND Zaplacena=False"));
     QCOMPARE(fx.cashLines().size(), 3);
     QCOMPARE(fx.problems(), QString());
+}
+
+void TestFormSmlouvy::isdocButton() {
+    ContractsFixture fx;
+    const Shop shop = stock(fx);
+    storeContract(fx, shop.customer);
+    TFormSmlouvy& w = *fx.w;
+    QCOMPARE(w.tlIsdoc->accessibleName(), QStringLiteral("ISDOC"));
+    const QString file = fx.dir + QStringLiteral("faktura.isdoc");
+    fx.select(kNumber);
+    fx.script.expectMessage(MessageKind::Error,
+                            QStringLiteral("Smlouva 050308/S001 není ukončena fakturou - doklad "
+                                           "ISDOC nelze vytvořit!"));
+    w.tlIsdoc->click();
+    QCOMPARE(fx.problems(), QString());
+
+    invoiceContract(fx, shop.customer, 14);
+    fx.select(kNumber);
+    fx.script.expectSaveFile(QString()); // cancelled: nothing written
+    w.tlIsdoc->click();
+    QVERIFY(!QFile::exists(file));
+    fx.script.expectSaveFile(file);
+    w.tlIsdoc->click();
+    QCOMPARE(fx.problems(), QString());
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    QVERIFY(isdocRuleViolations(xml).isEmpty());
+    QVERIFY(xml.contains("<ID>050308/F001</ID>"));
+    const Money total = fx.dm->tabSmlouvy->field(QStringLiteral("Kon_Castka_VC_DPH")).asMoney();
+    QVERIFY(total > Money());
+    QVERIFY2(xml.contains("<PayableAmount>" + total.plainText(QLatin1Char('.'), 2).toUtf8() +
+                          "</PayableAmount>"),
+             xml.constData());
 }
 
 void TestFormSmlouvy::changeOfCustomer_data() {

@@ -6,6 +6,7 @@
 #include "cash/CashState.h"
 #include "report/ReportModel.h"
 #include "reports/Catalogue.h"
+#include "reports/Isdoc.h"
 #include "reports/ui/FormNahledSestavy.h"
 #include "reports/ui/FormOdesliReport.h"
 #include "reports/ui/FormSestavy.h"
@@ -31,8 +32,9 @@ struct Windows : ReportsFixture {
     std::unique_ptr<TFormSestavy> holder;
     struct Sent {
         int calls = 0;
-        QString to, subject, body, attachment;
-        bool attachmentExisted = false;
+        QString to, subject, body;
+        QStringList attachments;
+        bool attachmentsExisted = false;
     } sent;
     int handoverResult = 0;
 
@@ -48,9 +50,12 @@ struct Windows : ReportsFixture {
         registry.add(&mail);
         registry.add(holder.get());
         mail.setHandover([this](const QString& to, const QString& subject, const QString& body,
-                                const QString& attachment) {
+                                const QStringList& attachments) {
             ++sent.calls;
-            sent = {sent.calls, to, subject, body, attachment, QFile::exists(attachment)};
+            bool existed = !attachments.isEmpty();
+            for (const QString& a : attachments)
+                existed = existed && QFile::exists(a);
+            sent = {sent.calls, to, subject, body, attachments, existed};
             return handoverResult;
         });
     }
@@ -114,6 +119,7 @@ private slots:
     void exportFailureIsReported();
     void mail();
     void mailWithoutMailProgram();
+    void mailOfAnInvoiceCarriesItsDocument();
     void accessibleNames();
     void contractCopies();
     void invoiceCopies();
@@ -271,8 +277,8 @@ void TestFormNahledSestavy::mail() {
     QCOMPARE(w.sent.to, QStringLiteral("zakaznik@example.org"));
     QCOMPARE(w.sent.subject, QStringLiteral("Seznam zboží..."));
     QCOMPARE(w.sent.body, QStringLiteral("Dobrý den"));
-    QCOMPARE(w.sent.attachment, w.dir + QStringLiteral("temp.png"));
-    QVERIFY(w.sent.attachmentExisted);
+    QCOMPARE(w.sent.attachments, QStringList{w.dir + QStringLiteral("temp.png")});
+    QVERIFY(w.sent.attachmentsExisted);
     QCOMPARE(w.mail.property("modalResult").toInt(), 1);
     // Closing the preview removes the picture.
     w.preview.SBCloseClick();
@@ -370,6 +376,34 @@ void TestFormNahledSestavy::invoiceCopies() {
                                            "kopii?"),
                             No);
     QVERIFY(!print::contractCopy(w.registry));
+    w.dialogs.verify();
+}
+
+void TestFormNahledSestavy::mailOfAnInvoiceCarriesItsDocument() {
+    Windows w(1);
+    w.contract(QStringLiteral("010308/S001"), w.customer(), "14");
+    QVERIFY(
+        w.dm->tabSmlouvy->locate(QStringLiteral("Cislo_smlouvy"), QStringLiteral("010308/S001")));
+    QVERIFY(print::invoiceCopy(w.registry));
+    w.dialogs.expectModal(QStringLiteral("formOdesliReport"));
+    w.preview.SBMailujClick();
+    w.mail.SBPosliZpravuClick();
+    const QString document = w.dir + QStringLiteral("010308-F001.isdoc");
+    QCOMPARE(w.sent.attachments, (QStringList{w.dir + QStringLiteral("temp.png"), document}));
+    QVERIFY(w.sent.attachmentsExisted);
+    QFile f(document);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    QVERIFY(xml.contains("<ID>010308/F001</ID>"));
+    QVERIFY(isdocRuleViolations(xml).isEmpty());
+    // Closing the preview removes both; the next report, a list, goes as the picture alone.
+    w.preview.SBCloseClick();
+    QVERIFY(!QFile::exists(document));
+    QVERIFY(print::goodsList(w.registry, false));
+    w.dialogs.expectModal(QStringLiteral("formOdesliReport"));
+    w.preview.SBMailujClick();
+    w.mail.SBPosliZpravuClick();
+    QCOMPARE(w.sent.attachments, QStringList{w.dir + QStringLiteral("temp.png")});
     w.dialogs.verify();
 }
 

@@ -18,7 +18,12 @@ namespace {
 
 const QString kPayment =
     QStringLiteral("SPD*1.0*ACC:CZ6508000000192000145399*AM:1234.50*CC:CZK*X-VS:010308001*"
-                   "DT:20080317*MSG:Faktura 010308/F001");
+                   "DT:20080317*MSG:Faktura 010308/F001*X-INV:SID%2A1.0%2AID:010308/F001%2A"
+                   "DD:20080303%2ATP:0%2ADUZP:20080303%2ADT:20080317%2ANTB:1234.50%2ACC:CZK");
+// A cash invoice's code: the invoice data alone.
+const QString kCashInvoice =
+    QStringLiteral("SID*1.0*ID:010308/F001*DD:20080303*TP:0*AM:1234.50*VS:010308001*"
+                   "DUZP:20080303*DT:20080303*NTB:1234.50*CC:CZK");
 
 // The own company, a customer and one finished contract invoiced by transfer (or in cash).
 struct Invoiced : ReportsFixture {
@@ -165,23 +170,23 @@ void TestQrPayment::transferInvoicesCarryTheCode() {
     QCOMPARE(form, QStringLiteral("Sest_FakturaOsoba_Prev"));
     QCOMPARE(c.currentQrPayment(), kPayment);
     TTiskoveSestavy& sheet = *c.sheet(form);
-    QVERIFY(printedTexts(sheet, &shop.clock).contains(QStringLiteral("QR Platba")));
+    QVERIFY(printedTexts(sheet, &shop.clock).contains(QStringLiteral("QR Platba+F")));
     const auto* code = static_cast<const TImage*>(sheet.findItem(QStringLiteral("ImgQrPlatba")));
     QVERIFY(code);
     QCOMPARE(code->Picture.kind, ReportPicture::Metafile);
     QVERIFY(!code->Picture.picture.boundingRect().isEmpty());
-    // Cash invoices carry none.
-    for (const char* cash : {"Sest_FakturaOsoba", "Sest_FakturaFirma", "Sest_Smlouva"})
-        QVERIFY(!c.sheet(QString::fromLatin1(cash))->findItem(QStringLiteral("ImgQrPlatba")));
-    QVERIFY(
-        c.sheet(QStringLiteral("Sest_FakturaFirma_Prev"))->findItem(QStringLiteral("ImgQrPlatba")));
+    // Every invoice form has the code's place; the contract has none.
+    for (const char* other : {"Sest_FakturaOsoba", "Sest_FakturaFirma", "Sest_FakturaFirma_Prev"})
+        QVERIFY(c.sheet(QString::fromLatin1(other))->findItem(QStringLiteral("ImgQrPlatba")));
+    QVERIFY(!c.sheet(QStringLiteral("Sest_Smlouva"))->findItem(QStringLiteral("ImgQrPlatba")));
     QVERIFY(shop.errorLog().isEmpty());
 }
 
 void TestQrPayment::codeSitsInFreeSpace() {
     ReportsFixture f;
     ReportCatalogue c(*f.dm);
-    for (const char* name : {"Sest_FakturaOsoba_Prev", "Sest_FakturaFirma_Prev"}) {
+    for (const char* name : {"Sest_FakturaOsoba_Prev", "Sest_FakturaFirma_Prev",
+                             "Sest_FakturaOsoba", "Sest_FakturaFirma"}) {
         const TPruhReportu& band = *c.sheet(QString::fromLatin1(name))->bands().front();
         QRect taken;
         for (const auto& item : band.items())
@@ -205,7 +210,7 @@ void TestQrPayment::invalidAccountPrintsNoCodeAndIsNoted() {
     QCOMPARE(c.currentQrPayment(), QString());
     const QStringList texts = printedTexts(sheet, &shop.clock);
     printedTexts(sheet, &shop.clock);
-    QVERIFY(!texts.contains(QStringLiteral("QR Platba")));
+    QVERIFY(!texts.contains(QStringLiteral("QR Platba+F")));
     const auto* code = static_cast<const TImage*>(sheet.findItem(QStringLiteral("ImgQrPlatba")));
     QVERIFY(code->Picture.isEmpty());
     // One note, however often the form is generated.
@@ -241,15 +246,14 @@ void TestQrPayment::printedCodeDecodes() {
     QVERIFY(QFile::exists(printed));
     QCOMPARE(run(zbar, quiet + QStringList{printed}).trimmed(), kPayment);
 
-    // A cash invoice has no code to read: the reader finds nothing and says so.
+    // A cash invoice's code reads as the invoice data alone.
     Invoiced cash(QStringLiteral("19-2000145399/0800"), "0");
     ReportCatalogue cc(*cash.dm);
+    TTiskoveSestavy& cashSheet = *cc.sheet(cash.prepare());
+    QVERIFY(printedTexts(cashSheet, &cash.clock).contains(QStringLiteral("QR Faktura")));
     const QString cashPng = cash.dir + QStringLiteral("hotove.png");
-    writeReportFile(*cc.sheet(cash.prepare()), ReportFormat::Png, cashPng, QString(), &cash.clock,
-                    cash.dialogs);
-    int exitCode = 0;
-    QCOMPARE(run(zbar, quiet + QStringList{cashPng}, &exitCode), QString());
-    QCOMPARE(exitCode, 4);
+    writeReportFile(cashSheet, ReportFormat::Png, cashPng, QString(), &cash.clock, cash.dialogs);
+    QCOMPARE(run(zbar, quiet + QStringList{cashPng}).trimmed(), kCashInvoice);
 }
 
 QTEST_MAIN(TestQrPayment)

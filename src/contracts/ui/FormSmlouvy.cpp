@@ -5,6 +5,7 @@
 #include "base/Error.h"
 #include "base/ErrorReport.h"
 #include "base/IniFile.h"
+#include "base/SafeFile.h"
 #include "contracts/ui/FormFiltrSmluv.h"
 #include "contracts/ui/ValueLabel.h"
 #include "datamodule/DataModule.h"
@@ -13,6 +14,7 @@
 #include "registers/ui/FormFirmy.h"
 #include "registers/ui/FormSklad.h"
 #include "registers/ui/FormZakaznici.h"
+#include "reports/Isdoc.h"
 #include "reports/ui/PrintCalls.h"
 #include "settings/BarcodeSettings.h"
 #include "widgets/AppWindows.h"
@@ -23,6 +25,7 @@
 #include "widgets/ScanDetector.h"
 #include "widgets/WindowPlacementUi.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -403,6 +406,23 @@ void TFormSmlouvy::tlKopieFakturyClick() {
     if (m_windows)
         print::invoiceCopy(*m_windows);
     refreshContracts();
+}
+
+void TFormSmlouvy::tlIsdocClick() {
+    QString error;
+    QString number;
+    const QByteArray document = currentIsdoc(m_dm, error, &number);
+    if (document.isEmpty()) {
+        m_dialogs.error(error);
+        return;
+    }
+    const QString path = m_dialogs.saveFileName(
+        QStringLiteral("Uložit fakturu %1 ve formátu ISDOC").arg(number),
+        QDir::home().filePath(isdocFileName(number)), QStringLiteral("Faktura ISDOC (*.isdoc)"));
+    if (path.isEmpty())
+        return;
+    if (!saveFileContents(path, document, &error))
+        m_dialogs.error(error);
 }
 
 // ---- Payment, storno, changes -------------------------------------------------------------

@@ -64,6 +64,7 @@ public:
     QPushButton* tlSeznamSmluv = nullptr;
     QCheckBox* chZaokrCasy = nullptr;
     QPushButton* tlStorno = nullptr;
+    QPushButton* tlIsdoc = nullptr;
     QPushButton* tlZavrit = nullptr;
     QPushButton* tlZMZakaznika = nullptr;
     QPushButton* tlZMFirmu = nullptr;
@@ -153,6 +154,7 @@ public slots:
     void tlZMFirmuClick();
     void tlKopieSmlouvyClick();
     void tlKopieFakturyClick();
+    void tlIsdocClick();
     void tlFiltrovaniClick();
     void tlHledatClick();
     void tlSeznamSmluvClick();

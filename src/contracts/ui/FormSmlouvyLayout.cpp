@@ -256,6 +256,9 @@ void TFormSmlouvy::buildRegister() {
         button("tlHledat", QStringLiteral("Hledání"), QStringLiteral("Vyhledávání položek"), 1, 3);
     tlSeznamSmluv = button("tlSeznamSmluv", QStringLiteral("Seznam smluv"),
                            QStringLiteral("Tisk seznamu smluv a faktur"), 0, 4);
+    tlIsdoc = button("tlIsdoc", QStringLiteral("ISDOC"),
+                     QStringLiteral("Uložení faktury pro účetní program (ISDOC)"), 0, 6);
+    tlIsdoc->setAccessibleName(QStringLiteral("ISDOC"));
     tlZavrit = button("tlZavrit", QStringLiteral("Zavřít"),
                       QStringLiteral("Ukončit práci s fakturami a smlouvami"), 1, 5);
     DBNavigator2 = new DBNavigator(t, TabSmlouvy);
@@ -277,6 +280,7 @@ void TFormSmlouvy::buildRegister() {
     connect(tlHledat, &QPushButton::clicked, this, &TFormSmlouvy::tlHledatClick);
     connect(tlSeznamSmluv, &QPushButton::clicked, this, &TFormSmlouvy::tlSeznamSmluvClick);
     connect(tlStorno, &QPushButton::clicked, this, &TFormSmlouvy::tlStornoClick);
+    connect(tlIsdoc, &QPushButton::clicked, this, &TFormSmlouvy::tlIsdocClick);
     connect(tlZavrit, &QPushButton::clicked, this, &QWidget::close);
 }
 

@@ -179,7 +179,13 @@ void TFormNahledSestavy::setProgressWindow(InfoWindow* window, int delayMs) {
     m_progressDelayMs = delayMs;
 }
 
+void TFormNahledSestavy::setMailDocument(const QString& fileName, const QByteArray& bytes) {
+    m_mailDocumentName = fileName;
+    m_mailDocument = bytes;
+}
+
 bool TFormNahledSestavy::ShowReport(TTiskoveSestavy* sheet, const QString& title) {
+    setMailDocument(QString(), QByteArray());
     RV->Report = sheet;
     RV->ReportName = title;
     m_title = title;
@@ -419,6 +425,8 @@ void TFormNahledSestavy::SBCloseClick() {
 void TFormNahledSestavy::FormClose() {
     // The picture left by e-mailing; a failure to delete it does not matter.
     QFile::remove(m_programDir + QStringLiteral("temp.png"));
+    if (!m_mailDocumentName.isEmpty())
+        QFile::remove(m_programDir + m_mailDocumentName);
 }
 
 void TFormNahledSestavy::showEvent(QShowEvent* event) {

@@ -66,6 +66,12 @@ public:
     // The mail window; found in the window registry when not set.
     void setMailWindow(TformOdesliReport* window);
 
+    // A document mailed beside the picture (an invoice's ISDOC): its file name in the program
+    // directory and its bytes. Every ShowReport forgets it.
+    void setMailDocument(const QString& fileName, const QByteArray& bytes);
+    const QString& mailDocumentName() const { return m_mailDocumentName; }
+    const QByteArray& mailDocument() const { return m_mailDocument; }
+
 public slots:
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -113,6 +119,8 @@ private:
     InfoWindow* m_progress = nullptr;
     QPointer<TFormInfo> m_ownProgress;
     int m_progressDelayMs = 500;
+    QString m_mailDocumentName;
+    QByteArray m_mailDocument;
 };
 
 } // namespace vrn

@@ -2,6 +2,7 @@
 
 #include "base/Dialogs.h"
 #include "base/MailHandover.h"
+#include "base/SafeFile.h"
 #include "reports/ui/FormNahledSestavy.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/WindowPlacementUi.h"
@@ -24,9 +25,10 @@ const QString kPlacement = QStringLiteral("Odeslat report");
 
 TformOdesliReport::TformOdesliReport(Dialogs& dialogs, IniFile* setup, QWidget* parent)
     : QWidget(parent), m_dialogs(dialogs), m_setup(setup),
-      m_handover(
-          [](const QString& to, const QString& subject, const QString& body,
-             const QString& attachment) { return handOverMail(to, subject, body, attachment); }) {
+      m_handover([](const QString& to, const QString& subject, const QString& body,
+                    const QStringList& attachments) {
+          return handOverMail(to, subject, body, attachments);
+      }) {
     setObjectName(QStringLiteral("formOdesliReport"));
     setWindowTitle(QStringLiteral("Odeslání reportu e-mailem..."));
     setAccessibleName(windowTitle());
@@ -95,15 +97,25 @@ void TformOdesliReport::prepare(TFormNahledSestavy* preview, const QString& subj
 }
 
 void TformOdesliReport::SBPosliZpravuClick() {
-    QString attachment;
+    QStringList attachments;
     if (m_preview) {
-        attachment = m_preview->programDir() + QStringLiteral("temp.png");
+        const QString picture = m_preview->programDir() + QStringLiteral("temp.png");
         // A failed export is reported by the export; the mail then goes with what exists.
-        m_preview->RV->ExportImages(attachment, true);
+        m_preview->RV->ExportImages(picture, true);
+        attachments << picture;
+        // An invoice goes with its document for the accountant's program.
+        if (!m_preview->mailDocumentName().isEmpty()) {
+            const QString document = m_preview->programDir() + m_preview->mailDocumentName();
+            QString error;
+            if (saveFileContents(document, m_preview->mailDocument(), &error))
+                attachments << document;
+            else
+                m_dialogs.error(error);
+        }
     }
     const int result = m_handover
                            ? m_handover(edPrijemcelEmailu_Email->text(), edPredmetEmailu->text(),
-                                        edTextZpravy->toPlainText(), attachment)
+                                        edTextZpravy->toPlainText(), attachments)
                            : -1;
     if (result == -1) {
         // Closing silently would let the user believe the report went out.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -21,10 +22,10 @@ class TFormNahledSestavy;
 class TformOdesliReport : public QWidget {
     Q_OBJECT
 public:
-    // The hand-over to the mail program: recipient, subject, body, attachment; returns 0 when
+    // The hand-over to the mail program: recipient, subject, body, attachments; returns 0 when
     // handed over, -1 when no mail program can take it, 1 when cancelled.
     using MailHandover = std::function<int(const QString& recipient, const QString& subject,
-                                           const QString& body, const QString& attachment)>;
+                                           const QString& body, const QStringList& attachments)>;
 
     TformOdesliReport(Dialogs& dialogs, IniFile* setup, QWidget* parent = nullptr);
     ~TformOdesliReport() override;

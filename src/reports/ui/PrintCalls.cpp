@@ -6,6 +6,7 @@
 #include "datamodule/DataModule.h"
 #include "reports/Catalogue.h"
 #include "reports/Documents.h"
+#include "reports/Isdoc.h"
 #include "reports/ui/FormNahledSestavy.h"
 #include "reports/ui/FormSestavy.h"
 #include "settings/BarcodeSettings.h"
@@ -34,6 +35,19 @@ bool show(const Printing& p, const QString& sheetName) {
     const SheetInfo* info = ReportCatalogue::info(sheetName);
     TTiskoveSestavy* sheet = p.catalogue().sheet(sheetName);
     return info && sheet && p.preview->ShowReport(sheet, info->title);
+}
+
+// An invoice form; its ISDOC document waits in the preview for an e-mail. An invoice whose
+// document cannot be made (cancelled, a party missing) is mailed as the picture alone.
+bool showInvoice(const Printing& p, const QString& sheetName) {
+    if (!show(p, sheetName))
+        return false;
+    QString error;
+    QString number;
+    const QByteArray document = currentIsdoc(p.dm(), error, &number);
+    if (!document.isEmpty())
+        p.preview->setMailDocument(isdocFileName(number), document);
+    return true;
 }
 
 bool list(AppWindows& windows, const QString& sheetName, bool resetTotals = false) {
@@ -144,7 +158,7 @@ bool invoice(AppWindows& windows) {
     const auto cleanup = qScopeGuard([&dm] { clearDocumentFilters(dm); });
     narrowToContractParties(dm);
     dm.tabSystem->first();
-    return show(p, invoiceSheetName(*dm.tabSmlouvy));
+    return showInvoice(p, invoiceSheetName(*dm.tabSmlouvy));
 }
 
 bool contractCopy(AppWindows& windows) {
@@ -196,7 +210,7 @@ bool invoiceCopy(AppWindows& windows) {
     if (!prepareCopy(p))
         return false;
     dm.tabSystem->first();
-    return show(p, form);
+    return showInvoice(p, form);
 }
 
 } // namespace vrn::print
