@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -64,7 +65,10 @@ public:
     QPushButton* tlSeznamSmluv = nullptr;
     QCheckBox* chZaokrCasy = nullptr;
     QPushButton* tlStorno = nullptr;
+    QPushButton* tlHistorie = nullptr;
     QPushButton* tlZavrit = nullptr;
+    // Shows the history of the contract of that number (set by the history window).
+    std::function<void(const QString& number)> showHistory;
     QPushButton* tlZMZakaznika = nullptr;
     QPushButton* tlZMFirmu = nullptr;
 
@@ -149,6 +153,7 @@ public slots:
     void tlUtvorFakturuClick();
     void tlZaplacenaClick();
     void tlStornoClick();
+    void tlHistorieClick();
     void tlZMZakaznikaClick();
     void tlZMFirmuClick();
     void tlKopieSmlouvyClick();

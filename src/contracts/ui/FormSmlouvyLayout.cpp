@@ -3,6 +3,8 @@
 
 #include "contracts/ui/FormSmlouvy.h"
 
+#include "access/Login.h"
+#include "access/ui/ApplyRights.h"
 #include "base/Clock.h"
 #include "base/Dialogs.h"
 #include "contracts/ui/DateField.h"
@@ -258,6 +260,10 @@ void TFormSmlouvy::buildRegister() {
                            QStringLiteral("Tisk seznamu smluv a faktur"), 0, 4);
     tlZavrit = button("tlZavrit", QStringLiteral("Zavřít"),
                       QStringLiteral("Ukončit práci s fakturami a smlouvami"), 1, 5);
+    tlHistorie = button("tlHistorie", QStringLiteral("Historie..."),
+                        QStringLiteral("Historie změn vybraného dokladu"), 0, 6);
+    // The trail is the administrator's, as its window in the main menu.
+    setFirstRights(tlHistorie, kAdministratorLevel - 1);
     DBNavigator2 = new DBNavigator(t, TabSmlouvy);
     DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
     buttons->addWidget(DBNavigator2, 0, 5);
@@ -277,6 +283,7 @@ void TFormSmlouvy::buildRegister() {
     connect(tlHledat, &QPushButton::clicked, this, &TFormSmlouvy::tlHledatClick);
     connect(tlSeznamSmluv, &QPushButton::clicked, this, &TFormSmlouvy::tlSeznamSmluvClick);
     connect(tlStorno, &QPushButton::clicked, this, &TFormSmlouvy::tlStornoClick);
+    connect(tlHistorie, &QPushButton::clicked, this, &TFormSmlouvy::tlHistorieClick);
     connect(tlZavrit, &QPushButton::clicked, this, &QWidget::close);
 }
 
