@@ -75,9 +75,14 @@ int runAudit(const QStringList& arguments, QTextStream& out, QTextStream& err) {
         if (csv)
             out << "Poradi,Cas,Uzivatel,Stanice,Operace,Tabulka,Zaznam,Zmeny\r\n";
         for (const vrn::AuditRecord& r : records) {
-            const QStringList fields{
-                QString::number(r.id), vrn::czechTime(r.time), r.user, r.workstation,
-                r.operation,           r.table,           r.key,  r.changes};
+            const QStringList fields{QString::number(r.id),
+                                     vrn::czechTime(r.time),
+                                     r.user,
+                                     r.workstation,
+                                     r.operation,
+                                     r.table,
+                                     r.key,
+                                     r.changes};
             if (csv) {
                 QStringList quoted;
                 for (const QString& f : fields)

@@ -6,6 +6,7 @@
 #include "base/Error.h"
 #include "cash/CashBook.h"
 #include "contracts/Contracts.h"
+#include "data/SqlDialect.h"
 #include "data/Table.h"
 #include "support/FixedClock.h"
 #include "support/TestEngine.h"
@@ -327,7 +328,7 @@ void TestAuditTrail::verifyNamesTheFirstBrokenRecord_data() {
     QTest::addColumn<qint64>("broken");
     QTest::addColumn<QString>("says");
     QTest::newRow("altered value")
-        << QStringLiteral("UPDATE \"Audit\" SET \"Zmeny\" = '[]' WHERE \"ID\" = 3") << false
+        << QStringLiteral("UPDATE \"Audit\" SET \"Zmeny\" = '[{}]' WHERE \"ID\" = 3") << false
         << qint64(3) << QStringLiteral("byl změněn");
     QTest::newRow("altered user, own hash recomputed")
         << QStringLiteral("UPDATE \"Audit\" SET \"Uzivatel\" = 'X' WHERE \"ID\" = 2") << true

@@ -58,8 +58,10 @@ void TestFormHistorie::listsFiltersAndShowsValues() {
     sklad.field(QStringLiteral("Popis")).setAsString(QStringLiteral("Vrtačka"));
     sklad.field(QStringLiteral("Poloha")).setAsString(QStringLiteral("Na skladě"));
     sklad.post();
-    bookCashEntry(*dm.tabKasa, {QString(), QStringLiteral("Vklad"), QStringLiteral("100"), {}, {}},
-                  dm.CurrentUserName, clock.now());
+    bookCashEntry(
+        *dm.tabKasa,
+        {QString(), QStringLiteral("Vklad"), QStringLiteral("100"), {}, QStringLiteral("0")},
+        dm.CurrentUserName, clock.now());
     clock.set(QDateTime(QDate(2008, 3, 6), QTime(9, 0)));
     dm.CurrentUserName = QStringLiteral("Eva Malá");
     sklad.edit();

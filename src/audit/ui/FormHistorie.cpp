@@ -5,6 +5,7 @@
 #include "base/Dialogs.h"
 #include "base/Error.h"
 #include "base/IniFile.h"
+#include "data/Schema.h"
 #include "datamodule/DataModule.h"
 #include "widgets/FitToTexts.h"
 #include "widgets/FormInfo.h"
@@ -256,8 +257,16 @@ void TFormHistorie::showChanges() {
     const std::vector<AuditChangeLine> lines = changeLines(first->data(Qt::UserRole).toString());
     GridZmeny->setRowCount(static_cast<int>(lines.size()));
     int row = 0;
-    for (const AuditChangeLine& l : lines)
-        setRow(GridZmeny, row++, {l.table, l.key, l.field, l.oldValue, l.newValue});
+    for (const AuditChangeLine& l : lines) {
+        // A field is shown by its caption where its table has one.
+        QString field = l.field;
+        if (const TableDef* def = findTableDef(l.table)) {
+            const int i = def->fieldIndex(l.field);
+            if (i >= 0)
+                field = def->fields[i].caption();
+        }
+        setRow(GridZmeny, row++, {l.table, l.key, field, l.oldValue, l.newValue});
+    }
     GridZmeny->resizeColumnsToContents();
 }
 
