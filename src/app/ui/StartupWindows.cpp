@@ -152,7 +152,9 @@ std::vector<StartupRow> startupWindows() {
          }},
         {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"),
          [](AppContext& c) { return new TFormProdejZb(*c.dm, c.dialogs, c.clock, &c.setup); }},
-        {QStringLiteral("Historie změn..."), QStringLiteral("FormHistorie"),
+        // The audit trail's window came later than the start-up's steps: it shows no step.
+        {{},
+         QStringLiteral("FormHistorie"),
          [](AppContext& c) {
              auto* w = new TFormHistorie(*c.dm, c.dialogs, c.clock, &c.setup);
              // The contract register shows one document's history here.
