@@ -352,7 +352,7 @@ std::vector<AuditChangeLine> changeLines(const QString& changes) {
                          .mid(1)
                          .chopped(1);
     };
-    for (const QJsonValue& item : list) {
+    for (const auto& item : list) {
         const QJsonObject change = item.toObject();
         const QJsonObject fields = change.value(QStringLiteral("f")).toObject();
         for (auto it = fields.begin(); it != fields.end(); ++it) {
