@@ -1,8 +1,10 @@
 #include "access/Login.h"
 
 #include "access/Passwords.h"
+#include "audit/AuditTrail.h"
 #include "base/CzechText.h"
 #include "base/Error.h"
+#include "data/Database.h"
 #include "data/Table.h"
 
 #include <algorithm>
@@ -42,6 +44,17 @@ static LoginResult builtinLogin(const QString& login, const QString& password,
     state.level = level;
     state.fullName = fullName;
     return LoginResult::Success;
+}
+
+void auditLogin(Database& db, const QString& login, bool succeeded) {
+    AuditTrail* trail = AuditTrail::of(db);
+    if (!trail)
+        return;
+    const QString users = QStringLiteral("Uzivatele");
+    if (succeeded)
+        trail->append(db, audit::kLogin, users, login);
+    else
+        trail->appendAs(db, QString(), audit::kFailedLogin, users, login);
 }
 
 LoginResult checkLogin(const QString& login, const QString& password, Table* usersTable,

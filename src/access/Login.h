@@ -38,6 +38,11 @@ QStringList loginList(Table* users);
 // a table user is the first record in the table's current order whose login matches exactly.
 // A password still stored as typed (older data) is accepted when it matches exactly and is
 // replaced by its hash at once.
+// Records a login in the connection's audit trail: a successful one under the user now logged
+// in, a failed one under no user with the name tried (never the password).
+class Database;
+void auditLogin(Database& db, const QString& login, bool succeeded);
+
 LoginResult checkLogin(const QString& login, const QString& password, Table* users,
                        const BuiltinPasswords& builtin, LoginState& state);
 

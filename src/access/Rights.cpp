@@ -1,5 +1,6 @@
 #include "access/Rights.h"
 
+#include "data/Database.h"
 #include "data/Table.h"
 
 namespace vrn {
@@ -15,7 +16,7 @@ QString permissionFilter(const QString& windowHint, const QString& elementHint) 
 }
 
 bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& elementHint,
-                      int level) {
+                      int level, int firstRights) {
     const QString element = elementHint.trimmed();
     if (element.isEmpty())
         return true;
@@ -35,10 +36,12 @@ bool IsElementAllowed(Table& prava, const QString& windowHint, const QString& el
         prava.insert();
         prava.field(QStringLiteral("Okno")).setAsString(windowHint);
         prava.field(QStringLiteral("Prvek")).setAsString(element);
-        prava.field(QStringLiteral("Prava")).setValue(0);
+        prava.field(QStringLiteral("Prava")).setValue(firstRights);
+        // A row made for an element met the first time grants nothing: no change of rights.
+        const ObserverPause bookkeeping(prava.database());
         prava.post();
-        // Judged like any row at level 0, so that nobody gets an element without a login.
-        return 0 < level;
+        // Judged like any row, so that nobody gets an element without a login.
+        return firstRights < level;
     }
     return prava.field(QStringLiteral("Prava")).asInteger() < level;
 }

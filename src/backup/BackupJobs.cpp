@@ -282,6 +282,8 @@ BackupJobs::RestoreResult BackupJobs::restoreTables() {
     TBackupTable component(*db);
     component.backupDirectory = workDir();
     component.tableList = backupTableNames();
+    component.restoredBy = m_dm.CurrentUserName;
+    component.restoredAt = m_clock.now();
     std::vector<qint64> counters;
     // Every copy file is read and checked before the first table is touched.
     try {

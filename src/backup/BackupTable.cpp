@@ -1,5 +1,6 @@
 #include "backup/BackupTable.h"
 
+#include "audit/AuditTrail.h"
 #include "base/Error.h"
 #include "base/SafeFile.h"
 #include "data/Database.h"
@@ -9,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QStringDecoder>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <algorithm>
@@ -172,13 +175,25 @@ private:
     qint64 m_pos = 0;
 };
 
+// The tables of the schema and the audit trail.
+const TableDef* copyTableDef(const QString& entry) {
+    const QString name = QFileInfo(entry).fileName();
+    if (name.compare(auditTableDef().name, Qt::CaseInsensitive) == 0)
+        return &auditTableDef();
+    return findTableDef(name);
+}
+
+bool isTrail(const TableDef& def) {
+    return def.name == auditTableDef().name;
+}
+
 } // namespace
 
 QStringList backupTableNames() {
     return {QStringLiteral("Firmy"),     QStringLiteral("Kody"),      QStringLiteral("Pokladna"),
             QStringLiteral("Prava"),     QStringLiteral("Sklad"),     QStringLiteral("Smlouvy"),
             QStringLiteral("System"),    QStringLiteral("Uzivatele"), QStringLiteral("Zakaznici"),
-            QStringLiteral("Kategorie"), QStringLiteral("Uzaverky")};
+            QStringLiteral("Kategorie"), QStringLiteral("Uzaverky"),  auditTableDef().name};
 }
 
 QStringList counterTableNames() {
@@ -262,7 +277,7 @@ bool TBackupTable::BackupTables() {
     }
     bool ok = true;
     for (int i = 0; i < tableList.size() && (ok || !stopOnCopyFailure); ++i) {
-        const TableDef* def = findTableDef(QFileInfo(tableList[i]).fileName());
+        const TableDef* def = copyTableDef(tableList[i]);
         if (!def) {
             m_failure = QStringLiteral("Tabulka „%1“ neexistuje.").arg(tableList[i]);
             ok = false;
@@ -432,12 +447,18 @@ qint64 TBackupTable::readCopy(const TableDef& def,
     return count;
 }
 
+bool TBackupTable::trailMissing(const TableDef& def) const {
+    return isTrail(def) &&
+           !QFileInfo::exists(QDir(backupDirectory).filePath(def.name + QStringLiteral(".DCT")));
+}
+
 void TBackupTable::checkCopies() const {
     for (const QString& entry : tableList) {
-        const TableDef* def = findTableDef(QFileInfo(entry).fileName());
+        const TableDef* def = copyTableDef(entry);
         if (!def)
             throw Error(QStringLiteral("Tabulka „%1“ neexistuje.").arg(entry));
-        readCopy(*def, {});
+        if (!trailMissing(*def))
+            readCopy(*def, {});
     }
 }
 
@@ -448,13 +469,28 @@ void TBackupTable::RestoreTables(const std::vector<qint64>& counters) {
     Transaction tx(m_db);
     m_db.lockWriters(QStringLiteral("obnova dat"));
     m_db.createMissingTables();
+    // The trail that the restore replaces, as its record will name it.
+    const TrailSummary replaced = trailSummary(m_db);
+    bool trailReplaced = false;
     for (int i = 0; i < tableList.size(); ++i) {
-        const TableDef* def = findTableDef(QFileInfo(tableList[i]).fileName());
+        const TableDef* def = copyTableDef(tableList[i]);
         if (!def)
             throw Error(QStringLiteral("Tabulka „%1“ neexistuje.").arg(tableList[i]));
+        // A backup older than the trail holds none: the trail stays as it is.
+        if (trailMissing(*def))
+            continue;
         if (OnTableRestoreBegin)
             OnTableRestoreBegin(i + 1, def->name);
-        restoreTable(*def, i);
+        if (isTrail(*def)) {
+            // The trail's guards refuse every removal; the restore lifts them only inside its
+            // own transaction, so no other connection ever sees the table unguarded.
+            m_db.dropAuditGuards();
+            restoreTable(*def, i);
+            m_db.createAuditGuards();
+            trailReplaced = true;
+        } else {
+            restoreTable(*def, i);
+        }
         if (afterTableRestored)
             afterTableRestored(i);
     }
@@ -471,7 +507,34 @@ void TBackupTable::RestoreTables(const std::vector<qint64>& counters) {
                                        "identifikátory jejích záznamů.")
                             .arg(t, counterFileName()));
     }
+    appendRestoreRecord(replaced, trailReplaced);
     tx.commit();
+}
+
+void TBackupTable::appendRestoreRecord(const TrailSummary& replaced, bool trailReplaced) {
+    const TrailSummary restored = trailSummary(m_db);
+    const QJsonObject fields{
+        {QStringLiteral("Záznamů historie"),
+         QJsonArray{QString::number(replaced.records), QString::number(restored.records)}},
+        {QStringLiteral("Poslední otisk"), QJsonArray{replaced.lastHash, restored.lastHash}},
+        {QStringLiteral("Historie ze zálohy"),
+         QJsonArray{QJsonValue::Null,
+                    trailReplaced ? QStringLiteral("Ano") : QStringLiteral("Ne")}}};
+    const QJsonArray changes{QJsonObject{{QStringLiteral("t"), auditTableDef().name},
+                                         {QStringLiteral("k"), QString()},
+                                         {QStringLiteral("f"), fields}}};
+    if (AuditTrail* trail = AuditTrail::of(m_db)) {
+        trail->append(m_db, audit::kRestore, QString(), QString(), changes);
+        return;
+    }
+    AuditRecord r;
+    r.time = (restoredAt.isValid() ? restoredAt : QDateTime::currentDateTime())
+                 .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    r.user = restoredBy;
+    r.workstation = QSysInfo::machineHostName();
+    r.operation = audit::kRestore;
+    r.changes = QString::fromUtf8(QJsonDocument(changes).toJson(QJsonDocument::Compact));
+    appendAuditRecord(m_db, r);
 }
 
 void TBackupTable::restoreTable(const TableDef& def, int position) {

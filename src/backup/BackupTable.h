@@ -1,7 +1,9 @@
 #pragma once
 
+#include "audit/AuditTrail.h"
 #include "data/Schema.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -87,13 +89,23 @@ public:
     // and what is wrong; nothing in the database is touched.
     void checkCopies() const;
 
+    // Who restores and when, for the restore's audit record on a connection without a trail
+    // (the trail attached to the connection stamps it otherwise).
+    QString restoredBy;
+    QDateTime restoredAt;
+
     // Replaces the contents of every listed table and sets the counters (of counterTableNames()),
-    // all in one transaction: either everything is replaced or nothing changed. Throws
+    // all in one transaction: either everything is replaced or nothing changed. The audit
+    // trail is replaced by the backup's (kept when the backup holds none), and one "obnova"
+    // record naming the replaced trail's length and last hash is appended to it. Throws
     // vrn::Error. Callers check the copies first, so that a broken file is refused before the
     // database is locked.
     void RestoreTables(const std::vector<qint64>& counters);
 
 private:
+    // The audit trail listed, but a backup older than the trail has no copy of it.
+    bool trailMissing(const TableDef& def) const;
+    void appendRestoreRecord(const TrailSummary& replaced, bool trailReplaced);
     bool copyTable(const TableDef& def, int position);
     // Decodes T.DCT and T.DT1; each row (stored fields in schema order, storage form) goes to
     // the sink. Returns the record count.

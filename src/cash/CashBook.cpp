@@ -1,4 +1,5 @@
 #include "cash/CashBook.h"
+#include "audit/AuditTrail.h"
 
 #include "base/DateTimeText.h"
 #include "base/Error.h"
@@ -160,8 +161,25 @@ CashMovementAmount cashMovementAmount(const QString& typed, bool deposit) {
     return r;
 }
 
+namespace {
+// The trail's name of a cash record booked on its own; inside a contract's operation the record
+// belongs to that operation.
+QString cashOperation(const QString& type) {
+    if (type == QStringLiteral("Vklad"))
+        return audit::kDeposit;
+    if (type == QStringLiteral("Výběr"))
+        return audit::kWithdrawal;
+    if (type == QStringLiteral("Prodej"))
+        return audit::kSale;
+    return audit::kNewRecord;
+}
+} // namespace
+
 void bookCashEntry(Table& kasa, const CashEntry& entry, const QString& user, const QDateTime& now) {
     try {
+        Transaction tx(kasa.database());
+        AuditOperation audited(kasa.database(), cashOperation(entry.type), kasa.name(),
+                               entry.document);
         kasa.insert();
         kasa.field(QStringLiteral("Datum_cas")).setValue(toDayNumber(now));
         kasa.field(QStringLiteral("Smlouva")).setAsString(entry.document);
@@ -171,6 +189,8 @@ void bookCashEntry(Table& kasa, const CashEntry& entry, const QString& user, con
         kasa.field(QStringLiteral("Poznamka")).setAsString(entry.note);
         kasa.field(QStringLiteral("DPH")).setAsString(entry.vatRate);
         kasa.post();
+        audited.finish();
+        tx.commit();
     } catch (const Error&) {
         if (kasa.state() == Table::State::Insert)
             kasa.cancel();
@@ -212,6 +232,7 @@ CashTotals sumCashPeriod(Database& db, const LastClosing& last, double end) {
 ClosingResult closeCashDesk(Database& db, const ClosingRequest& r) {
     Transaction tx(db);
     db.lockWriters(kUzaverky);
+    AuditOperation audited(db, audit::kClosing, kUzaverky, QString());
     const LastClosing last = readLastClosing(db);
     if (last.exists != r.knownLast.has_value() || (last.exists && last.moment != *r.knownLast))
         throw ClosingConflict(last.exists ? formatCzechDateTime(last.moment) : QString());
@@ -245,6 +266,8 @@ ClosingResult closeCashDesk(Database& db, const ClosingRequest& r) {
     closings.field(QStringLiteral("Vytvoril")).setAsString(r.user);
     closings.field(QStringLiteral("Poznamka")).setAsString(r.note);
     closings.post();
+    audited.setKey(formatCzechDateTime(out.periodEnd));
+    audited.finish();
     tx.commit();
     return out;
 }

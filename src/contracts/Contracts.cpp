@@ -1,4 +1,5 @@
 #include "contracts/Contracts.h"
+#include "audit/AuditTrail.h"
 
 #include "base/DateTimeText.h"
 #include "base/Error.h"
@@ -184,16 +185,22 @@ void bookCash(Table& kasa, const QString& document, const QString& type, const Q
     bookCashEntry(kasa, e, user, now);
 }
 
-// Runs `body` in one write transaction; every failure leaves the database as it was and comes
-// back as a vrn::Error whose message starts with `failure`.
-template <typename F> auto inTransaction(Database& db, const QString& failure, F body) {
+// Runs `body` in one write transaction as one audited operation on the contract `number`;
+// every failure leaves the database (and the trail) as it was and comes back as a vrn::Error
+// whose message starts with `failure`.
+template <typename F>
+auto inTransaction(Database& db, const QString& failure, const QString& operation,
+                   const QString& number, F body) {
     try {
         Transaction tx(db);
+        AuditOperation audited(db, operation, kSmlouvy, number);
         if constexpr (std::is_void_v<decltype(body())>) {
             body();
+            audited.finish();
             tx.commit();
         } else {
             auto result = body();
+            audited.finish();
             tx.commit();
             return result;
         }
@@ -502,64 +509,66 @@ void storeNewContract(Database& db, const QString& number, const ContractDocumen
         throw Error(
             QStringLiteral("Nelze zjistit nové číslo smlouvy, nebude se pokračovat v tisku!"));
 
-    inTransaction(db, QStringLiteral("Chyba při ukládání smlouvy do databáze!"), [&] {
-        if (countBy(db, kSmlouvy, QStringLiteral("Cislo_smlouvy"), number) != 0)
-            throw Error(QStringLiteral("Zjištěna duplicita smluv v tabulce!"));
+    inTransaction(
+        db, QStringLiteral("Chyba při ukládání smlouvy do databáze!"), audit::kNewContract, number,
+        [&] {
+            if (countBy(db, kSmlouvy, QStringLiteral("Cislo_smlouvy"), number) != 0)
+                throw Error(QStringLiteral("Zjištěna duplicita smluv v tabulce!"));
 
-        // The goods first: another workstation may have rented them since they were chosen.
-        Table sklad(db, def(kSklad));
-        sklad.open();
-        if (!locateSingle(sklad, {QStringLiteral("Kod"), QStringLiteral("Ev_cislo")},
-                          {doc.goodsCode.trimmed(), doc.goodsEvNo.trimmed()}))
-            throw Error(
-                QStringLiteral("Zboží nelze nalést v tabulce - nebude změněna jeho poloha!"));
-        if (sklad.field(QStringLiteral("Poloha")).asString().trimmed() != kOnStock)
-            throw Error(QStringLiteral("Zboží „%1“ už není na skladě (mezitím je zapůjčil jiný "
-                                       "uživatel) - nelze je tedy zapůjčit!")
-                            .arg(doc.goodsDescription.trimmed()));
-        sklad.edit();
-        sklad.field(QStringLiteral("Poloha")).setAsString(kRented);
-        sklad.field(QStringLiteral("Pujceno_od")).setValue(doc.start);
-        sklad.field(QStringLiteral("Pujceno_do")).setValue(doc.end);
-        sklad.post();
+            // The goods first: another workstation may have rented them since they were chosen.
+            Table sklad(db, def(kSklad));
+            sklad.open();
+            if (!locateSingle(sklad, {QStringLiteral("Kod"), QStringLiteral("Ev_cislo")},
+                              {doc.goodsCode.trimmed(), doc.goodsEvNo.trimmed()}))
+                throw Error(
+                    QStringLiteral("Zboží nelze nalést v tabulce - nebude změněna jeho poloha!"));
+            if (sklad.field(QStringLiteral("Poloha")).asString().trimmed() != kOnStock)
+                throw Error(QStringLiteral("Zboží „%1“ už není na skladě (mezitím je zapůjčil jiný "
+                                           "uživatel) - nelze je tedy zapůjčit!")
+                                .arg(doc.goodsDescription.trimmed()));
+            sklad.edit();
+            sklad.field(QStringLiteral("Poloha")).setAsString(kRented);
+            sklad.field(QStringLiteral("Pujceno_od")).setValue(doc.start);
+            sklad.field(QStringLiteral("Pujceno_do")).setValue(doc.end);
+            sklad.post();
 
-        Table s(db, def(kSmlouvy));
-        s.open();
-        s.insert();
-        setText(s, QStringLiteral("Cislo_smlouvy"), number);
-        s.field(QStringLiteral("Pocatek")).setValue(doc.start);
-        s.field(QStringLiteral("Konec")).setValue(doc.end);
-        setText(s, QStringLiteral("Castka"), doc.priceBeforeDiscount);
-        setText(s, QStringLiteral("Kauce"), depositText(doc));
-        setText(s, QStringLiteral("Sleva"), doc.discount);
-        setText(s, QStringLiteral("DPH"), doc.vatRate);
-        writeParties(s, doc);
-        setText(s, QStringLiteral("Vystavil_smlouvu"), user);
-        s.field(QStringLiteral("Ukoncena")).setValue(false);
-        setText(s, QStringLiteral("Kod"), doc.goodsCode);
-        setText(s, QStringLiteral("Ev_cislo"), doc.goodsEvNo);
-        s.field(QStringLiteral("Popis")).setAsString(doc.goodsDescription);
-        setText(s, QStringLiteral("Sazba_den"), doc.rateDay);
-        setText(s, QStringLiteral("Sazba_vikend"), doc.rateWeekend);
-        setText(s, QStringLiteral("Sazba_3D"), doc.rate3d);
-        setText(s, QStringLiteral("Sazba_5D"), doc.rate5d);
-        setText(s, QStringLiteral("Sazba_special"), doc.rateSpecial1);
-        setText(s, QStringLiteral("Sazba_special1"), doc.rateSpecial2);
-        s.field(QStringLiteral("Doplnek")).setAsString(doc.accessory);
-        setText(s, QStringLiteral("Sazba_doplnek"), doc.accessoryRate);
-        s.field(QStringLiteral("Poznamka")).setAsString(doc.note);
-        s.field(QStringLiteral("Pou_sazba")).setAsString(QString(doc.billingMode));
-        setText(s, QStringLiteral("Doba_pron"), doc.billableDays);
-        s.field(QStringLiteral("Splatnost")).setValue(0);
-        s.field(QStringLiteral("Poznamka_fakt")).setAsString(doc.invoiceNote);
-        s.field(QStringLiteral("Zaplacena")).setValue(false);
-        s.post();
+            Table s(db, def(kSmlouvy));
+            s.open();
+            s.insert();
+            setText(s, QStringLiteral("Cislo_smlouvy"), number);
+            s.field(QStringLiteral("Pocatek")).setValue(doc.start);
+            s.field(QStringLiteral("Konec")).setValue(doc.end);
+            setText(s, QStringLiteral("Castka"), doc.priceBeforeDiscount);
+            setText(s, QStringLiteral("Kauce"), depositText(doc));
+            setText(s, QStringLiteral("Sleva"), doc.discount);
+            setText(s, QStringLiteral("DPH"), doc.vatRate);
+            writeParties(s, doc);
+            setText(s, QStringLiteral("Vystavil_smlouvu"), user);
+            s.field(QStringLiteral("Ukoncena")).setValue(false);
+            setText(s, QStringLiteral("Kod"), doc.goodsCode);
+            setText(s, QStringLiteral("Ev_cislo"), doc.goodsEvNo);
+            s.field(QStringLiteral("Popis")).setAsString(doc.goodsDescription);
+            setText(s, QStringLiteral("Sazba_den"), doc.rateDay);
+            setText(s, QStringLiteral("Sazba_vikend"), doc.rateWeekend);
+            setText(s, QStringLiteral("Sazba_3D"), doc.rate3d);
+            setText(s, QStringLiteral("Sazba_5D"), doc.rate5d);
+            setText(s, QStringLiteral("Sazba_special"), doc.rateSpecial1);
+            setText(s, QStringLiteral("Sazba_special1"), doc.rateSpecial2);
+            s.field(QStringLiteral("Doplnek")).setAsString(doc.accessory);
+            setText(s, QStringLiteral("Sazba_doplnek"), doc.accessoryRate);
+            s.field(QStringLiteral("Poznamka")).setAsString(doc.note);
+            s.field(QStringLiteral("Pou_sazba")).setAsString(QString(doc.billingMode));
+            setText(s, QStringLiteral("Doba_pron"), doc.billableDays);
+            s.field(QStringLiteral("Splatnost")).setValue(0);
+            s.field(QStringLiteral("Poznamka_fakt")).setAsString(doc.invoiceNote);
+            s.field(QStringLiteral("Zaplacena")).setValue(false);
+            s.post();
 
-        Table kasa(db, def(kPokladna));
-        kasa.open();
-        bookCash(kasa, number, QStringLiteral("Přijatá kauce"), depositText(doc), QString(),
-                 QStringLiteral("0"), user, now);
-    });
+            Table kasa(db, def(kPokladna));
+            kasa.open();
+            bookCash(kasa, number, QStringLiteral("Přijatá kauce"), depositText(doc), QString(),
+                     QStringLiteral("0"), user, now);
+        });
 }
 
 InvoiceResult issueInvoice(Database& db, const QString& contractNumber, const ContractDocument& doc,
@@ -577,112 +586,118 @@ InvoiceResult issueInvoice(Database& db, const QString& contractNumber, const Co
     if (!problem.isEmpty())
         throw Error(problem);
 
-    return inTransaction(db, QStringLiteral("Faktura nebyla uložena, nic se nezměnilo."), [&] {
-        InvoiceResult result;
-        result.invoiceNumber = invoiceNo;
-        result.cash = dueDays == 0;
-        result.withCompany = !doc.companyId.trimmed().isEmpty();
+    return inTransaction(
+        db, QStringLiteral("Faktura nebyla uložena, nic se nezměnilo."), audit::kInvoice,
+        contractNumber, [&] {
+            InvoiceResult result;
+            result.invoiceNumber = invoiceNo;
+            result.cash = dueDays == 0;
+            result.withCompany = !doc.companyId.trimmed().isEmpty();
 
-        Table s(db, def(kSmlouvy));
-        s.open();
-        locateContract(s, contractNumber);
-        if (cancelledNow(s))
-            throw Error(QStringLiteral("Tato smlouva byla stornována - nelze vystavit fakturu!"));
-        if (s.field(QStringLiteral("Ukoncena")).asBoolean())
-            throw Error(QStringLiteral("Tato smlouva již byla ukončena."));
-        const QString deposit = s.field(QStringLiteral("Kauce")).isNull()
-                                    ? QStringLiteral("0")
-                                    : s.field(QStringLiteral("Kauce")).asString();
+            Table s(db, def(kSmlouvy));
+            s.open();
+            locateContract(s, contractNumber);
+            if (cancelledNow(s))
+                throw Error(
+                    QStringLiteral("Tato smlouva byla stornována - nelze vystavit fakturu!"));
+            if (s.field(QStringLiteral("Ukoncena")).asBoolean())
+                throw Error(QStringLiteral("Tato smlouva již byla ukončena."));
+            const QString deposit = s.field(QStringLiteral("Kauce")).isNull()
+                                        ? QStringLiteral("0")
+                                        : s.field(QStringLiteral("Kauce")).asString();
 
-        s.edit();
-        setText(s, QStringLiteral("Cislo_faktury"), invoiceNo);
-        s.field(QStringLiteral("Konec")).setValue(doc.end);
-        setText(s, QStringLiteral("Castka"), doc.priceBeforeDiscount);
-        setText(s, QStringLiteral("Sleva"), doc.discount);
-        setText(s, QStringLiteral("DPH"), doc.vatRate);
-        writeParties(s, doc);
-        setText(s, QStringLiteral("Vystavil_fakturu"), user);
-        s.field(QStringLiteral("Ukoncena")).setValue(true);
-        s.field(QStringLiteral("Poznamka")).setAsString(doc.note);
-        s.field(QStringLiteral("Poznamka_fakt")).setAsString(doc.invoiceNote);
-        s.field(QStringLiteral("Pou_sazba")).setAsString(QString(doc.billingMode));
-        setText(s, QStringLiteral("Doba_pron"), doc.billableDays);
-        s.field(QStringLiteral("Zaplacena")).setValue(dueDays == 0);
-        s.field(QStringLiteral("Splatnost")).setValue(dueDays);
-        s.field(QStringLiteral("Splatna_dne"))
-            .setValue(dueDays < 1 ? kNoDate : toDayNumber(doc.end.date().addDays(dueDays)));
-        s.post();
+            s.edit();
+            setText(s, QStringLiteral("Cislo_faktury"), invoiceNo);
+            s.field(QStringLiteral("Konec")).setValue(doc.end);
+            setText(s, QStringLiteral("Castka"), doc.priceBeforeDiscount);
+            setText(s, QStringLiteral("Sleva"), doc.discount);
+            setText(s, QStringLiteral("DPH"), doc.vatRate);
+            writeParties(s, doc);
+            setText(s, QStringLiteral("Vystavil_fakturu"), user);
+            s.field(QStringLiteral("Ukoncena")).setValue(true);
+            s.field(QStringLiteral("Poznamka")).setAsString(doc.note);
+            s.field(QStringLiteral("Poznamka_fakt")).setAsString(doc.invoiceNote);
+            s.field(QStringLiteral("Pou_sazba")).setAsString(QString(doc.billingMode));
+            setText(s, QStringLiteral("Doba_pron"), doc.billableDays);
+            s.field(QStringLiteral("Zaplacena")).setValue(dueDays == 0);
+            s.field(QStringLiteral("Splatnost")).setValue(dueDays);
+            s.field(QStringLiteral("Splatna_dne"))
+                .setValue(dueDays < 1 ? kNoDate : toDayNumber(doc.end.date().addDays(dueDays)));
+            s.post();
 
-        Table sklad(db, def(kSklad));
-        sklad.open();
-        if (locateSingle(sklad, {QStringLiteral("Kod"), QStringLiteral("Ev_cislo")},
-                         {doc.goodsCode.trimmed(), doc.goodsEvNo.trimmed()})) {
-            sklad.edit();
-            sklad.field(QStringLiteral("Poloha")).setAsString(kOnStock);
-            sklad.field(QStringLiteral("Pujceno_od")).setValue(kNoDate);
-            sklad.field(QStringLiteral("Pujceno_do")).setValue(kNoDate);
-            sklad.post();
-            sklad.addToField(QStringLiteral("Pujcek"), 1);
-            sklad.addToField(QStringLiteral("Zisk"), trimmedOr(doc.price, QStringLiteral("0")));
-        } else {
-            result.warnings << QStringLiteral(
-                "Nepodařilo se uložit tržbu ke zboží a změnit jeho polohu!");
-        }
-
-        Table kasa(db, def(kPokladna));
-        kasa.open();
-        const Money depositAmount = Money::parse(deposit, AmountSyntax::Decimal).value_or(Money());
-        bookCash(kasa, contractNumber, QStringLiteral("Vrácená kauce"),
-                 (-depositAmount).plainText(), QString(), QStringLiteral("0"), user, now);
-        if (dueDays == 0)
-            bookCash(kasa, invoiceNo, QStringLiteral("Tržba"),
-                     trimmedOr(doc.price, QStringLiteral("0")), contractNumber, doc.vatRate, user,
-                     now);
-
-        auto addCounters = [&](const QString& table, const QString& id, const QString& missing) {
-            Table t(db, def(table));
-            t.open();
-            if (!locateSingle(t, {QStringLiteral("ID")}, {id.trimmed()})) {
-                result.warnings << missing;
-                return;
+            Table sklad(db, def(kSklad));
+            sklad.open();
+            if (locateSingle(sklad, {QStringLiteral("Kod"), QStringLiteral("Ev_cislo")},
+                             {doc.goodsCode.trimmed(), doc.goodsEvNo.trimmed()})) {
+                sklad.edit();
+                sklad.field(QStringLiteral("Poloha")).setAsString(kOnStock);
+                sklad.field(QStringLiteral("Pujceno_od")).setValue(kNoDate);
+                sklad.field(QStringLiteral("Pujceno_do")).setValue(kNoDate);
+                sklad.post();
+                sklad.addToField(QStringLiteral("Pujcek"), 1);
+                sklad.addToField(QStringLiteral("Zisk"), trimmedOr(doc.price, QStringLiteral("0")));
+            } else {
+                result.warnings << QStringLiteral(
+                    "Nepodařilo se uložit tržbu ke zboží a změnit jeho polohu!");
             }
-            t.addToField(QStringLiteral("Zapujcek"), 1);
-            t.addToField(QStringLiteral("Trzba"), trimmedOr(doc.price, QStringLiteral("0")));
-        };
-        if (result.withCompany)
-            addCounters(kFirmy, doc.companyId,
-                        QStringLiteral("Firmu nelze najít v databázi firem - nebude přičtena "
-                                       "tržba a počet zápůjček!"));
-        else if (!doc.customerId.trimmed().isEmpty())
-            addCounters(kZakaznici, doc.customerId,
-                        QStringLiteral("Zákazníka nelze najít v databázi zákazníků - nebude "
-                                       "přičtena tržba a počet zápůjček!"));
-        return result;
-    });
+
+            Table kasa(db, def(kPokladna));
+            kasa.open();
+            const Money depositAmount =
+                Money::parse(deposit, AmountSyntax::Decimal).value_or(Money());
+            bookCash(kasa, contractNumber, QStringLiteral("Vrácená kauce"),
+                     (-depositAmount).plainText(), QString(), QStringLiteral("0"), user, now);
+            if (dueDays == 0)
+                bookCash(kasa, invoiceNo, QStringLiteral("Tržba"),
+                         trimmedOr(doc.price, QStringLiteral("0")), contractNumber, doc.vatRate,
+                         user, now);
+
+            auto addCounters = [&](const QString& table, const QString& id,
+                                   const QString& missing) {
+                Table t(db, def(table));
+                t.open();
+                if (!locateSingle(t, {QStringLiteral("ID")}, {id.trimmed()})) {
+                    result.warnings << missing;
+                    return;
+                }
+                t.addToField(QStringLiteral("Zapujcek"), 1);
+                t.addToField(QStringLiteral("Trzba"), trimmedOr(doc.price, QStringLiteral("0")));
+            };
+            if (result.withCompany)
+                addCounters(kFirmy, doc.companyId,
+                            QStringLiteral("Firmu nelze najít v databázi firem - nebude přičtena "
+                                           "tržba a počet zápůjček!"));
+            else if (!doc.customerId.trimmed().isEmpty())
+                addCounters(kZakaznici, doc.customerId,
+                            QStringLiteral("Zákazníka nelze najít v databázi zákazníků - nebude "
+                                           "přičtena tržba a počet zápůjček!"));
+            return result;
+        });
 }
 
 void markInvoicePaid(Database& db, const QString& contractNumber, const QString& user,
                      const QDateTime& now) {
-    inTransaction(db, QStringLiteral("Platba faktury nebyla uložena, nic se nezměnilo."), [&] {
-        Table s(db, def(kSmlouvy));
-        s.open();
-        locateContract(s, contractNumber);
-        if (!s.field(QStringLiteral("Ukoncena")).asBoolean())
-            throw Error(QStringLiteral("Tato smlouva ještě nebyla ukončena."));
-        if (s.field(QStringLiteral("Zaplacena")).asBoolean())
-            throw Error(QStringLiteral("Tato faktura již byla zaplacena."));
-        const Money net = s.field(QStringLiteral("Castka")).asMoney() +
-                          s.field(QStringLiteral("Sleva")).asMoney();
-        Table kasa(db, def(kPokladna));
-        kasa.open();
-        bookCash(kasa, s.field(QStringLiteral("Cislo_faktury")).asString(),
-                 QStringLiteral("Tržba převod"), net.plainText(), contractNumber,
-                 s.field(QStringLiteral("DPH")).asString(), user, now);
-        s.edit();
-        s.field(QStringLiteral("Zaplacena")).setValue(true);
-        s.field(QStringLiteral("Zaplacena_dne")).setValue(now);
-        s.post();
-    });
+    inTransaction(db, QStringLiteral("Platba faktury nebyla uložena, nic se nezměnilo."),
+                  audit::kPayment, contractNumber, [&] {
+                      Table s(db, def(kSmlouvy));
+                      s.open();
+                      locateContract(s, contractNumber);
+                      if (!s.field(QStringLiteral("Ukoncena")).asBoolean())
+                          throw Error(QStringLiteral("Tato smlouva ještě nebyla ukončena."));
+                      if (s.field(QStringLiteral("Zaplacena")).asBoolean())
+                          throw Error(QStringLiteral("Tato faktura již byla zaplacena."));
+                      const Money net = s.field(QStringLiteral("Castka")).asMoney() +
+                                        s.field(QStringLiteral("Sleva")).asMoney();
+                      Table kasa(db, def(kPokladna));
+                      kasa.open();
+                      bookCash(kasa, s.field(QStringLiteral("Cislo_faktury")).asString(),
+                               QStringLiteral("Tržba převod"), net.plainText(), contractNumber,
+                               s.field(QStringLiteral("DPH")).asString(), user, now);
+                      s.edit();
+                      s.field(QStringLiteral("Zaplacena")).setValue(true);
+                      s.field(QStringLiteral("Zaplacena_dne")).setValue(now);
+                      s.post();
+                  });
 }
 
 void cancelContract(Database& db, const QString& contractNumber, const QString& user) {
@@ -690,7 +705,7 @@ void cancelContract(Database& db, const QString& contractNumber, const QString& 
         db,
         QStringLiteral("Chyba při stornování smlouvy - opakujte operaci později "
                        "prosím!"),
-        [&] {
+        audit::kCancel, contractNumber, [&] {
             Table s(db, def(kSmlouvy));
             s.open();
             locateContract(s, contractNumber);
@@ -740,69 +755,76 @@ void cancelContract(Database& db, const QString& contractNumber, const QString& 
 
 void changeContractCustomer(Database& db, const QString& contractNumber, qint64 customerId,
                             std::optional<qint64> companyId) {
-    inTransaction(db, QStringLiteral("Chyba při změně zákazníka!"), [&] {
-        Table z(db, def(kZakaznici));
-        z.open();
-        if (!locateSingle(z, {QStringLiteral("ID")}, {customerId}))
-            throw Error(QStringLiteral("Zákazník nebyl nalezen."));
-        Table s(db, def(kSmlouvy));
-        s.open();
-        locateContract(s, contractNumber);
-        s.edit();
-        s.field(QStringLiteral("ID_zakaznika")).setValue(customerId);
-        s.field(QStringLiteral("Cele_jmeno"))
-            .setAsString(z.field(QStringLiteral("Jmeno")).asString().trimmed() + QLatin1Char(' ') +
-                         z.field(QStringLiteral("Prijmeni")).asString().trimmed());
-        s.field(QStringLiteral("RC")).setAsString(z.field(QStringLiteral("Rodne_c")).asString());
-        if (companyId) {
-            Table f(db, def(kFirmy));
-            f.open();
-            if (!locateSingle(f, {QStringLiteral("ID")}, {*companyId}))
-                throw Error(QStringLiteral("Firma nebyla nalezena."));
-            s.field(QStringLiteral("ID_firmy")).setValue(*companyId);
-            for (const auto& [to, from] :
-                 {std::pair{"Nazev_firmy", "Nazev"}, {"IC", "IC"}, {"DIC", "DIC"}})
-                s.field(QString::fromLatin1(to))
-                    .setAsString(f.field(QString::fromLatin1(from)).asString());
-        }
-        s.post();
-    });
+    inTransaction(db, QStringLiteral("Chyba při změně zákazníka!"), audit::kCustomerChange,
+                  contractNumber, [&] {
+                      Table z(db, def(kZakaznici));
+                      z.open();
+                      if (!locateSingle(z, {QStringLiteral("ID")}, {customerId}))
+                          throw Error(QStringLiteral("Zákazník nebyl nalezen."));
+                      Table s(db, def(kSmlouvy));
+                      s.open();
+                      locateContract(s, contractNumber);
+                      s.edit();
+                      s.field(QStringLiteral("ID_zakaznika")).setValue(customerId);
+                      s.field(QStringLiteral("Cele_jmeno"))
+                          .setAsString(z.field(QStringLiteral("Jmeno")).asString().trimmed() +
+                                       QLatin1Char(' ') +
+                                       z.field(QStringLiteral("Prijmeni")).asString().trimmed());
+                      s.field(QStringLiteral("RC"))
+                          .setAsString(z.field(QStringLiteral("Rodne_c")).asString());
+                      if (companyId) {
+                          Table f(db, def(kFirmy));
+                          f.open();
+                          if (!locateSingle(f, {QStringLiteral("ID")}, {*companyId}))
+                              throw Error(QStringLiteral("Firma nebyla nalezena."));
+                          s.field(QStringLiteral("ID_firmy")).setValue(*companyId);
+                          for (const auto& [to, from] :
+                               {std::pair{"Nazev_firmy", "Nazev"}, {"IC", "IC"}, {"DIC", "DIC"}})
+                              s.field(QString::fromLatin1(to))
+                                  .setAsString(f.field(QString::fromLatin1(from)).asString());
+                      }
+                      s.post();
+                  });
 }
 
 bool changeContractCompany(Database& db, const QString& contractNumber, qint64 companyId) {
-    return inTransaction(db, QStringLiteral("Chyba při změně zákazníka!"), [&] {
-        Table f(db, def(kFirmy));
-        f.open();
-        if (!locateSingle(f, {QStringLiteral("ID")}, {companyId}))
-            throw Error(QStringLiteral("Firma nebyla nalezena."));
-        Table s(db, def(kSmlouvy));
-        s.open();
-        locateContract(s, contractNumber);
-        s.edit();
-        s.field(QStringLiteral("ID_firmy")).setValue(companyId);
-        for (const auto& [to, from] :
-             {std::pair{"Nazev_firmy", "Nazev"}, {"IC", "IC"}, {"DIC", "DIC"}})
-            s.field(QString::fromLatin1(to))
-                .setAsString(f.field(QString::fromLatin1(from)).asString());
+    return inTransaction(db, QStringLiteral("Chyba při změně zákazníka!"), audit::kCompanyChange,
+                         contractNumber, [&] {
+                             Table f(db, def(kFirmy));
+                             f.open();
+                             if (!locateSingle(f, {QStringLiteral("ID")}, {companyId}))
+                                 throw Error(QStringLiteral("Firma nebyla nalezena."));
+                             Table s(db, def(kSmlouvy));
+                             s.open();
+                             locateContract(s, contractNumber);
+                             s.edit();
+                             s.field(QStringLiteral("ID_firmy")).setValue(companyId);
+                             for (const auto& [to, from] :
+                                  {std::pair{"Nazev_firmy", "Nazev"}, {"IC", "IC"}, {"DIC", "DIC"}})
+                                 s.field(QString::fromLatin1(to))
+                                     .setAsString(f.field(QString::fromLatin1(from)).asString());
 
-        // The company's first customer in the customers' default order becomes the contract's.
-        Table z(db, def(kZakaznici));
-        z.open();
-        bool customerChanged = false;
-        LocateOptions options;
-        if (z.locate(QStringLiteral("ID_firmy"), companyId, options)) {
-            s.field(QStringLiteral("ID_zakaznika")).setValue(z.field(QStringLiteral("ID")).value());
-            s.field(QStringLiteral("Cele_jmeno"))
-                .setAsString(z.field(QStringLiteral("Jmeno")).asString().trimmed() +
-                             QLatin1Char(' ') +
-                             z.field(QStringLiteral("Prijmeni")).asString().trimmed());
-            s.field(QStringLiteral("RC"))
-                .setAsString(z.field(QStringLiteral("Rodne_c")).asString());
-            customerChanged = true;
-        }
-        s.post();
-        return customerChanged;
-    });
+                             // The company's first customer in the customers' default order becomes
+                             // the contract's.
+                             Table z(db, def(kZakaznici));
+                             z.open();
+                             bool customerChanged = false;
+                             LocateOptions options;
+                             if (z.locate(QStringLiteral("ID_firmy"), companyId, options)) {
+                                 s.field(QStringLiteral("ID_zakaznika"))
+                                     .setValue(z.field(QStringLiteral("ID")).value());
+                                 s.field(QStringLiteral("Cele_jmeno"))
+                                     .setAsString(
+                                         z.field(QStringLiteral("Jmeno")).asString().trimmed() +
+                                         QLatin1Char(' ') +
+                                         z.field(QStringLiteral("Prijmeni")).asString().trimmed());
+                                 s.field(QStringLiteral("RC"))
+                                     .setAsString(z.field(QStringLiteral("Rodne_c")).asString());
+                                 customerChanged = true;
+                             }
+                             s.post();
+                             return customerChanged;
+                         });
 }
 
 } // namespace vrn

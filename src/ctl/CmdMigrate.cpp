@@ -94,6 +94,11 @@ int runMigrate(const QStringList& arguments, QTextStream& out, QTextStream& err)
                 to.writeCounter(def.name, from.readCounter(def.name));
             out << QStringLiteral("%1: %2 záznamů\n").arg(def.name).arg(rows);
         }
+        // The audit trail moves whole, its chain unchanged (appending is all the server allows).
+        if (from.tableExists(vrn::auditTableDef().name))
+            out << QStringLiteral("%1: %2 záznamů\n")
+                       .arg(vrn::auditTableDef().name)
+                       .arg(copyTable(from, to, vrn::auditTableDef()));
         // The setting is written before the commit and taken back if the commit fails, so the
         // directory never points at a half-filled server.
         vrn::saveServerConnection(dir, connection.trimmed());

@@ -20,6 +20,8 @@ Session::Session(const QString& dir, QTextStream& err, vrn::Database::OpenMode m
         return;
     }
     dm = std::make_unique<vrn::TDM>(dir, dialogs, info, pump, clock);
+    // What a command changes is recorded in the audit trail under the tool's name.
+    dm->CurrentUserName = QStringLiteral("vrnctl");
     dm->DMCreate(std::move(db));
 }
 

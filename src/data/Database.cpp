@@ -321,6 +321,27 @@ void Database::createMissingTables() {
     for (const TableDef& def : allTables())
         if (!tableExists(def.name))
             createTable(def);
+    if (!tableExists(auditTableDef().name)) {
+        // The table never exists without its guards.
+        Transaction tx(*this);
+        createTable(auditTableDef());
+        createAuditGuards();
+        tx.commit();
+    }
+}
+
+QString appendOnlyRefusal() {
+    return QStringLiteral("Záznamy historie změn nelze měnit ani mazat.");
+}
+
+void Database::createAuditGuards() {
+    for (const QString& sql : m_dialect->appendOnlyGuards(auditTableDef().name))
+        execSql(sql);
+}
+
+void Database::dropAuditGuards() {
+    for (const QString& sql : m_dialect->dropAppendOnlyGuards(auditTableDef().name))
+        execSql(sql);
 }
 
 void Database::createTable(const TableDef& def) {

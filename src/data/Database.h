@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Error.h"
+#include "data/ChangeObserver.h"
 #include "data/Schema.h"
 
 #include <QSqlDatabase>
@@ -160,6 +161,20 @@ public:
     void beginRead();
     void endRead();
 
+    // The observer of record changes (the audit trail); none by default. While an observer
+    // pause is held, changes are not reported (an operation that records itself as a whole, or
+    // rows the program creates for its own bookkeeping).
+    void setChangeObserver(ChangeObserver* observer) { m_observer = observer; }
+    ChangeObserver* changeObserver() const { return m_observerPaused > 0 ? nullptr : m_observer; }
+    ChangeObserver* attachedObserver() const { return m_observer; }
+    void pauseObserver() { ++m_observerPaused; }
+    void resumeObserver() { --m_observerPaused; }
+
+    // The guards that refuse to change or remove audit records. A restore replaces the trail
+    // inside its transaction with the guards lifted and sets them again before it commits.
+    void createAuditGuards();
+    void dropAuditGuards();
+
     // The engine's integrity check (with the program's collation registered) and the counters'
     // consistency; the problems found, in Czech, empty when the database is sound.
     QStringList checkIntegrity();
@@ -224,6 +239,20 @@ private:
     std::unordered_map<QString, std::vector<std::unique_ptr<QSqlQuery>>> m_statements;
     size_t m_statementCount = 0;
     std::unordered_map<QString, QStringList> m_verified;
+    ChangeObserver* m_observer = nullptr;
+    int m_observerPaused = 0;
+};
+
+// Keeps record changes from being reported while it lives.
+class ObserverPause {
+public:
+    explicit ObserverPause(Database& db) : m_db(db) { m_db.pauseObserver(); }
+    ~ObserverPause() { m_db.resumeObserver(); }
+    ObserverPause(const ObserverPause&) = delete;
+    ObserverPause& operator=(const ObserverPause&) = delete;
+
+private:
+    Database& m_db;
 };
 
 // RAII read transaction: one snapshot for a multi-page read (an export, a sum, a report).

@@ -93,6 +93,27 @@ public:
         return QStringLiteral("%1 GENERATED ALWAYS AS (%2::%1) STORED")
             .arg(columnType(type), expression);
     }
+    QStringList appendOnlyGuards(const QString& table) const override {
+        const QString function = Database::quoted(table + QStringLiteral("_append_only"));
+        return {QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger LANGUAGE plpgsql "
+                               "AS $f$ BEGIN RAISE EXCEPTION '%2'; END $f$")
+                    .arg(function, appendOnlyRefusal()),
+                QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OR DELETE ON %2 FOR EACH ROW "
+                               "EXECUTE FUNCTION %3()")
+                    .arg(Database::quoted(table + QStringLiteral("_no_change")),
+                         Database::quoted(table), function),
+                QStringLiteral("CREATE TRIGGER %1 BEFORE TRUNCATE ON %2 FOR EACH STATEMENT "
+                               "EXECUTE FUNCTION %3()")
+                    .arg(Database::quoted(table + QStringLiteral("_no_truncate")),
+                         Database::quoted(table), function)};
+    }
+    QStringList dropAppendOnlyGuards(const QString& table) const override {
+        QStringList out;
+        for (const char* name : {"_no_change", "_no_truncate"})
+            out << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2")
+                       .arg(Database::quoted(table + QLatin1String(name)), Database::quoted(table));
+        return out;
+    }
     QString tableExistsSql() const override {
         return QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = "
                               "current_schema() AND tablename = ?");

@@ -336,6 +336,22 @@ const QList<TableDef>& allTables() {
     return tables;
 }
 
+const TableDef& auditTableDef() {
+    // Texts without a size are kept whole: a change list or a hash is never cut.
+    static const TableDef def =
+        table("Audit", "tabAudit", "ID",
+              {F("ID", T::Integer, 0, true, "Pořadí:"), F("Cas", T::String, 19, true, "Čas:"),
+               F("Uzivatel", T::String, 0, false, "Uživatel:"),
+               F("Stanice", T::String, 0, false, "Stanice:"),
+               F("Operace", T::String, 0, true, "Operace:"),
+               F("Tabulka", T::String, 0, false, "Tabulka:"),
+               F("Klic", T::String, 0, false, "Záznam:"), F("Zmeny", T::String, 0, false, "Změny:"),
+               hidden(F("Predchozi", T::String, 0, false, "Předchozí otisk:")),
+               hidden(F("Otisk", T::String, 0, true, "Otisk:"))},
+              {I("ID", {"ID"}, true), I("Cas", {"Cas"})});
+    return def;
+}
+
 const TableDef* findTableDef(const QString& name) {
     for (const TableDef& t : allTables())
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)

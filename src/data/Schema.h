@@ -64,4 +64,7 @@ QString sequentialIndexName();
 const QList<TableDef>& allTables();
 const TableDef* findTableDef(const QString& name); // case-insensitive
 
+// The audit trail: one record per operation, chained by hashes; appended only.
+const TableDef& auditTableDef();
+
 } // namespace vrn

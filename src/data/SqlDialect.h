@@ -40,6 +40,10 @@ public:
     virtual QString columnType(FieldType type) const = 0;
     // A computed column holding `expression`.
     virtual QString generatedColumn(FieldType type, const QString& expression) const = 0;
+    // Statements that make the engine refuse UPDATE and DELETE (and TRUNCATE where there is
+    // one) on a table, and the statements that lift that again.
+    virtual QStringList appendOnlyGuards(const QString& table) const = 0;
+    virtual QStringList dropAppendOnlyGuards(const QString& table) const = 0;
     // One bound parameter: the table name; yields one row with a count.
     virtual QString tableExistsSql() const = 0;
 
@@ -78,6 +82,9 @@ public:
     // Flushes a write-ahead log where there is one.
     virtual bool checkpoint(Database& db) = 0;
 };
+
+// The engine's refusal of a change to an append-only table.
+QString appendOnlyRefusal();
 
 std::unique_ptr<SqlDialect> makeSqliteDialect(const QString& dataDir);
 std::unique_ptr<SqlDialect> makePostgresDialect();

@@ -147,6 +147,25 @@ public:
         return QStringLiteral("%1 GENERATED ALWAYS AS (%2) VIRTUAL")
             .arg(columnType(type), expression);
     }
+    QStringList appendOnlyGuards(const QString& table) const override {
+        QStringList out;
+        for (const char* when : {"UPDATE", "DELETE"})
+            out << QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE %2 ON %3 BEGIN SELECT "
+                                  "RAISE(ABORT, '%4'); END")
+                       .arg(Database::quoted(table + QStringLiteral("_no_") +
+                                             QString::fromLatin1(when).toLower()),
+                            QString::fromLatin1(when), Database::quoted(table),
+                            appendOnlyRefusal());
+        return out;
+    }
+    QStringList dropAppendOnlyGuards(const QString& table) const override {
+        QStringList out;
+        for (const char* when : {"update", "delete"})
+            out << QStringLiteral("DROP TRIGGER IF EXISTS %1")
+                       .arg(Database::quoted(table + QStringLiteral("_no_") +
+                                             QString::fromLatin1(when)));
+        return out;
+    }
     QString tableExistsSql() const override {
         return QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
                               "name = ?");

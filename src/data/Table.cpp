@@ -764,6 +764,8 @@ void Table::post() {
     } else {
         written = postChangedFields(rid, row);
     }
+    if (ChangeObserver* observer = m_db.changeObserver(); observer && written)
+        observer->recordChanged(*this, inserting ? nullptr : &m_read, &row);
     tx.commit();
     m_state = State::Browse;
     m_edit = TableRow();
@@ -867,6 +869,8 @@ void Table::addToField(const QString& name, const QVariant& delta) {
                                 .arg(m_def.name));
             stored = readRow(*q);
         }
+        if (ChangeObserver* observer = m_db.changeObserver())
+            observer->recordChanged(*this, &m_rows[static_cast<size_t>(m_pos)], &stored);
         tx.commit();
     }
     m_rows[static_cast<size_t>(m_pos)] = std::move(stored);
@@ -884,6 +888,8 @@ void Table::remove() {
         m_db.runCached(
             QStringLiteral("DELETE FROM %1 WHERE _rid = ?").arg(Database::quoted(m_def.name)),
             {gone.rid});
+        if (ChangeObserver* observer = m_db.changeObserver())
+            observer->recordChanged(*this, &gone, nullptr);
         tx.commit();
     }
     std::vector<TableRow> after = fetch(&gone, 1, false);

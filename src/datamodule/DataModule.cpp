@@ -1,4 +1,5 @@
 #include "datamodule/DataModule.h"
+#include "audit/AuditTrail.h"
 
 #include "base/Clock.h"
 #include "base/Dialogs.h"
@@ -48,7 +49,8 @@ struct DaySerialsUsedUp {
 TDM::TDM(const QString& programDir, Dialogs& dialogs, InfoWindow& info, EventPump& pump,
          Clock& clock)
     : ProgramDir(programDir), m_dialogs(dialogs), m_info(info), m_pump(pump), m_clock(clock),
-      m_notices(std::make_unique<QObject>()) {
+      m_notices(std::make_unique<QObject>()), m_audit(std::make_unique<AuditTrail>(clock)) {
+    m_audit->userSource = [this] { return CurrentUserName; };
     UpgradeProgram = QCoreApplication::instance()
                          ? QCoreApplication::applicationDirPath() + QStringLiteral("/UpravDB")
                          : QStringLiteral("UpravDB");
@@ -72,6 +74,7 @@ void TDM::teardown() {
 void TDM::watchConnection() {
     if (!m_db)
         return;
+    m_audit->attach(*m_db);
     // Said after the action that reconnected has finished, not in the middle of it.
     m_db->onReconnected = [this] {
         QTimer::singleShot(0, m_notices.get(), [this] {
@@ -296,7 +299,11 @@ QString TDM::tryNextContractNumber() {
     else
         tabSystem->edit();
     tabSystem->field(QStringLiteral("Posledni_sml")).setAsString(candidate);
-    tabSystem->post();
+    {
+        // The number counter is bookkeeping; the contract stored under it is what is audited.
+        const ObserverPause counter(*m_db);
+        tabSystem->post();
+    }
     return candidate;
 }
 

@@ -12,6 +12,7 @@
 
 namespace vrn {
 
+class AuditTrail;
 class Clock;
 class Dialogs;
 class EventPump;
@@ -59,6 +60,9 @@ public:
     std::function<void(Table&)> rightsWindowAfterScroll;
 
     Database* database() { return m_db.get(); }
+    // The audit trail of the connection: stamps records with CurrentUserName, this machine's
+    // name and the clock. Attached to every connection the data module opens.
+    AuditTrail* auditTrail() { return m_audit.get(); }
     // ServerName, DatabaseName and Protocol from the open connection: empty, "VRN" and 0 for the
     // embedded database; the server, its database and 1 (TCP/IP) for a server.
     void describeConnection();
@@ -114,6 +118,7 @@ private:
     EventPump& m_pump;
     Clock& m_clock;
     std::unique_ptr<QObject> m_notices; // context of notices said after the current action
+    std::unique_ptr<AuditTrail> m_audit;
     std::unique_ptr<Database> m_db;
     std::vector<std::unique_ptr<Table>> m_owned;
     std::vector<Table*> m_tables;

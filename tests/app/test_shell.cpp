@@ -138,7 +138,7 @@ void TestShell::startUpInOrder() {
                   "FormInfo",         "FormStavPokladny", "FormFiltrPokladny", "FormNahledSestavy",
                   "formOdesliReport", "FormSestavy",      "FormZakaznici",     "FormFirmy",
                   "FormSmlouvy",      "FormObory",        "FormFiltrDB",       "FormHledacDB",
-                  "FormZaloha",       "FormObnova",       "FormProdejZb"}));
+                  "FormZaloha",       "FormObnova",       "FormProdejZb",      "FormHistorie"}));
     TFormVRN* main = env.shell->mainWindow();
     QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("Varnelka průmyslového zboží"));
     QCOMPARE(main->windowTitle(), QStringLiteral("Varnelka zboží..."));

@@ -169,9 +169,11 @@ void TestBackup::fullBackupRoundTrip() {
     QCOMPARE(fx.jobs->restoreArchive(volumes.first()), BackupJobs::RestoreResult::Done);
     QVERIFY2(fx.problems().isEmpty(), qPrintable(fx.problems()));
     QCOMPARE(fx.exports(), before);
-    QVERIFY(fx.view.log.contains(QStringLiteral("Archív obsahuje 23 souborů.")));
+    // Eleven tables and the audit trail, two files each, and the counters.
+    QVERIFY(fx.view.log.contains(QStringLiteral("Archív obsahuje 25 souborů.")));
     QVERIFY(fx.view.log.contains(QStringLiteral("Dekomprimuji \"Smlouvy.DT1\"...")));
     QVERIFY(fx.view.log.contains(QStringLiteral("Obnova tabulky #11 \"Uzaverky\"")));
+    QVERIFY(fx.view.log.contains(QStringLiteral("Obnova tabulky #12 \"Audit\"")));
     QCOMPARE(fx.view.log.last().left(29), QStringLiteral("Obnova dat byla dokončena za "));
     // The data module's tables are open again and see the restored data.
     QVERIFY(fx.dm->tabSmlouvy->isOpen());

@@ -16,7 +16,12 @@ namespace vrn {
 
 namespace {
 const char* const kAllowedProperty = "vrnAllowedByRights";
+const char* const kFirstRightsProperty = "vrnFirstRights";
 } // namespace
+
+void setFirstRights(QObject* element, int rights) {
+    element->setProperty(kFirstRightsProperty, rights);
+}
 
 bool allowedByRights(const QObject* element) {
     const QVariant v = element->property(kAllowedProperty);
@@ -61,8 +66,9 @@ void ApplyRights(const QList<QWidget*>& windows, TDM& dm, int level, EventPump& 
             const QString hint = hintOf(element);
             bool allowed = true;
             if (!hint.trimmed().isEmpty())
-                allowed =
-                    prava && prava->isOpen() && IsElementAllowed(*prava, windowHint, hint, level);
+                allowed = prava && prava->isOpen() &&
+                          IsElementAllowed(*prava, windowHint, hint, level,
+                                           element->property(kFirstRightsProperty).toInt());
             element->setProperty(kAllowedProperty, allowed);
             if (auto* b = qobject_cast<QPushButton*>(element))
                 b->setEnabled(allowed);

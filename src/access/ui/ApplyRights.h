@@ -18,6 +18,10 @@ QList<QObject*> guardedElements(QWidget* window);
 // A window that also disables a button for its own reasons enables it again only when this holds.
 bool allowedByRights(const QObject* element);
 
+// The level a new permission row of the element gets when the rights walk meets it the first
+// time (0 when not set: everyone logged in). An administrator may change the row afterwards.
+void setFirstRights(QObject* element, int rights);
+
 // Enables each button and menu item of every window whose required level lies below the
 // rights level, and refreshes the permission table so its window shows new rows.
 void ApplyRights(const QList<QWidget*>& windows, TDM& dm, int level, EventPump& pump);

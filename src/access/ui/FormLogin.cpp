@@ -2,6 +2,7 @@
 
 #include "access/Passwords.h"
 #include "base/Dialogs.h"
+#include "base/Error.h"
 #include "base/UiHooks.h"
 #include "datamodule/DataModule.h"
 #include "widgets/FitToTexts.h"
@@ -116,7 +117,10 @@ void TFormLogin::tlPrihlasClick() {
     if (login.isEmpty())
         return;
     LoginState next = state;
-    switch (checkLogin(login, Heslo->text(), m_dm.tabUzivatele, m_builtin, next)) {
+    const LoginResult result = checkLogin(login, Heslo->text(), m_dm.tabUzivatele, m_builtin, next);
+    if (result != LoginResult::Success && result != LoginResult::NeedsNewPassword)
+        recordLogin(login, false);
+    switch (result) {
     case LoginResult::NoSuchLogin:
         return;
     case LoginResult::WrongPassword:
@@ -141,6 +145,8 @@ void TFormLogin::tlPrihlasClick() {
         break;
     }
     state = next;
+    m_dm.CurrentUserName = state.fullName;
+    recordLogin(login, true);
     success();
 }
 
@@ -207,6 +213,16 @@ bool askNewBuiltinPassword(Dialogs& dialogs, QWidget* parent, const QString& acc
     first = e1->text();
     second = e2->text();
     return true;
+}
+
+void TFormLogin::recordLogin(const QString& login, bool succeeded) {
+    if (!m_dm.database())
+        return;
+    try {
+        auditLogin(*m_dm.database(), login, succeeded);
+    } catch (const Error& e) {
+        m_dialogs.error(e.message(), e.detail());
+    }
 }
 
 void TFormLogin::success() {

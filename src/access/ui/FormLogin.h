@@ -61,6 +61,8 @@ protected:
 
 private:
     void success();
+    // Writes the login into the audit trail; a failure to write is said, the login stands.
+    void recordLogin(const QString& login, bool succeeded);
     bool setFirstPassword(const QString& account);
     // A fresh directory: the administrator's first password is followed by the service
     // account's, which may be left for later (the account then stays locked).

@@ -1,9 +1,12 @@
 #include "app/ui/FormVRN.h"
 
+#include "access/Login.h"
+#include "access/ui/ApplyRights.h"
 #include "access/ui/FormPrava.h"
 #include "access/ui/FormUzivatele.h"
 #include "app/EngineInfo.h"
 #include "app/ui/FormAbout.h"
+#include "audit/ui/FormHistorie.h"
 #include "backup/ui/FormObnova.h"
 #include "backup/ui/FormZaloha.h"
 #include "base/Dialogs.h"
@@ -181,6 +184,10 @@ void TFormVRN::buildMenu() {
     mnuPrava =
         makeItem(mnuSoubor, "mnuPrava", QStringLiteral("Oprávnění oken"),
                  QStringLiteral("Nastavení povolených / zakázaných prvků podle práv"), false);
+    mnuHistorie = makeItem(mnuSoubor, "mnuHistorie", QStringLiteral("Historie změn..."),
+                           QStringLiteral("Historie změn v datech (kdo, kdy a co změnil)"), false);
+    // The trail is the administrator's: a clerk gets it only when the rights window says so.
+    setFirstRights(mnuHistorie, kAdministratorLevel - 1);
     N4 = makeItem(mnuSoubor, "N4", dash, {}, false);
     Nastavenprogramu1 =
         makeItem(mnuSoubor, "Nastavenprogramu1", QStringLiteral("Nastavení programu"),
@@ -246,6 +253,7 @@ void TFormVRN::buildMenu() {
     connect(mnuPrihlasUz, &QAction::triggered, this, &TFormVRN::tlLoginClick);
     connect(mnuUzivatele, &QAction::triggered, this, &TFormVRN::mnuUzivateleClick);
     connect(mnuPrava, &QAction::triggered, this, &TFormVRN::mnuPravaClick);
+    connect(mnuHistorie, &QAction::triggered, this, &TFormVRN::mnuHistorieClick);
     connect(Nastavenprogramu1, &QAction::triggered, this, &TFormVRN::Nastavenprogramu1Click);
     connect(mnuKonec, &QAction::triggered, this, &TFormVRN::tlKonecClick);
     connect(Kdy1, &QAction::triggered, this, &TFormVRN::tlKodyClick);
@@ -353,6 +361,10 @@ void TFormVRN::mnuUzivateleClick() {
 }
 void TFormVRN::mnuPravaClick() {
     showWindow(m_windows.get<TFormPrava>());
+}
+void TFormVRN::mnuHistorieClick() {
+    if (auto* w = m_windows.get<TFormHistorie>())
+        w->showAll();
 }
 void TFormVRN::Nastavenprogramu1Click() {
     showWindow(m_windows.get<TFormParametry>());

@@ -50,6 +50,7 @@ public:
     QMenu* mnuArchivace = nullptr;
     QMenu* mnuNapoveda = nullptr;
     QAction *mnuPrihlasUz, *N3, *mnuUzivatele, *mnuPrava, *N4, *Nastavenprogramu1, *N1, *mnuKonec;
+    QAction* mnuHistorie;
     QAction *Kdy1, *Sklad2;
     QAction *Zkaznci2, *Firmy1, *Oborypsobnostifirem1;
     QAction* Seznamsmluv1;
@@ -88,6 +89,7 @@ public slots:
     void tlKonecClick();
     void mnuUzivateleClick();
     void mnuPravaClick();
+    void mnuHistorieClick();
     void Nastavenprogramu1Click();
     void Oborypsobnostifirem1Click();
     void Uzvrky1Click();

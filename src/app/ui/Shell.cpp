@@ -7,9 +7,11 @@
 #include "app/ui/AppRecordTools.h"
 #include "app/ui/FormVRN.h"
 #include "app/ui/SplashForm.h"
+#include "audit/AuditTrail.h"
 #include "backup/ui/FormZaloha.h"
 #include "base/Clock.h"
 #include "base/Dialogs.h"
+#include "base/Error.h"
 #include "base/ErrorReport.h"
 #include "base/IniFile.h"
 #include "base/PrivateFiles.h"
@@ -215,6 +217,13 @@ void VrnShell::saveGridLayouts() {
 void VrnShell::shutdown() {
     if (!m_created.isEmpty())
         saveGridLayouts();
+    if (m_dm && m_dm->database() && !m_dm->database()->connectionLost()) {
+        try {
+            auditEvent(*m_dm->database(), audit::kExit);
+        } catch (const Error&) {
+            // The program ends whatever the database says now.
+        }
+    }
     // Windows first, then the tables.
     for (qsizetype i = m_created.size() - 1; i >= 0; --i)
         delete m_created.at(i);

@@ -5,6 +5,7 @@
 #include "access/ui/FormUzivatele.h"
 #include "app/ui/FormAbout.h"
 #include "app/ui/FormVRN.h"
+#include "audit/ui/FormHistorie.h"
 #include "backup/ui/FormObnova.h"
 #include "backup/ui/FormZaloha.h"
 #include "cash/ui/FormFiltrPokladny.h"
@@ -151,6 +152,16 @@ std::vector<StartupRow> startupWindows() {
          }},
         {QStringLiteral("Prodej zboží..."), QStringLiteral("FormProdejZb"),
          [](AppContext& c) { return new TFormProdejZb(*c.dm, c.dialogs, c.clock, &c.setup); }},
+        // The audit trail's window came later than the start-up's steps: it shows no step.
+        {{},
+         QStringLiteral("FormHistorie"),
+         [](AppContext& c) {
+             auto* w = new TFormHistorie(*c.dm, c.dialogs, c.clock, &c.setup);
+             // The contract register shows one document's history here.
+             if (auto* contracts = c.windows.get<TFormSmlouvy>())
+                 contracts->showHistory = [w](const QString& number) { w->showDocument(number); };
+             return w;
+         }},
     };
 }
 

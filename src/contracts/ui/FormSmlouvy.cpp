@@ -498,6 +498,12 @@ void TFormSmlouvy::tlZaplacenaClick() {
     refreshContracts(number);
 }
 
+void TFormSmlouvy::tlHistorieClick() {
+    QString number;
+    if (showHistory && currentContract(number))
+        showHistory(number);
+}
+
 void TFormSmlouvy::tlStornoClick() {
     QString number;
     if (!currentContract(number))

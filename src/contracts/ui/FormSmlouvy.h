@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -65,7 +66,10 @@ public:
     QCheckBox* chZaokrCasy = nullptr;
     QPushButton* tlStorno = nullptr;
     QPushButton* tlIsdoc = nullptr;
+    QPushButton* tlHistorie = nullptr;
     QPushButton* tlZavrit = nullptr;
+    // Shows the history of the contract of that number (set by the history window).
+    std::function<void(const QString& number)> showHistory;
     QPushButton* tlZMZakaznika = nullptr;
     QPushButton* tlZMFirmu = nullptr;
 
@@ -150,6 +154,7 @@ public slots:
     void tlUtvorFakturuClick();
     void tlZaplacenaClick();
     void tlStornoClick();
+    void tlHistorieClick();
     void tlZMZakaznikaClick();
     void tlZMFirmuClick();
     void tlKopieSmlouvyClick();

@@ -3,6 +3,8 @@
 
 #include "contracts/ui/FormSmlouvy.h"
 
+#include "access/Login.h"
+#include "access/ui/ApplyRights.h"
 #include "base/Clock.h"
 #include "base/Dialogs.h"
 #include "contracts/ui/DateField.h"
@@ -261,6 +263,10 @@ void TFormSmlouvy::buildRegister() {
     tlIsdoc->setAccessibleName(QStringLiteral("ISDOC"));
     tlZavrit = button("tlZavrit", QStringLiteral("Zavřít"),
                       QStringLiteral("Ukončit práci s fakturami a smlouvami"), 1, 5);
+    tlHistorie = button("tlHistorie", QStringLiteral("Historie..."),
+                        QStringLiteral("Historie změn vybraného dokladu"), 1, 6);
+    // The trail is the administrator's, as its window in the main menu.
+    setFirstRights(tlHistorie, kAdministratorLevel - 1);
     DBNavigator2 = new DBNavigator(t, TabSmlouvy);
     DBNavigator2->setObjectName(QStringLiteral("DBNavigator2"));
     buttons->addWidget(DBNavigator2, 0, 5);
@@ -281,6 +287,7 @@ void TFormSmlouvy::buildRegister() {
     connect(tlSeznamSmluv, &QPushButton::clicked, this, &TFormSmlouvy::tlSeznamSmluvClick);
     connect(tlStorno, &QPushButton::clicked, this, &TFormSmlouvy::tlStornoClick);
     connect(tlIsdoc, &QPushButton::clicked, this, &TFormSmlouvy::tlIsdocClick);
+    connect(tlHistorie, &QPushButton::clicked, this, &TFormSmlouvy::tlHistorieClick);
     connect(tlZavrit, &QPushButton::clicked, this, &QWidget::close);
 }
 
